@@ -1,0 +1,49 @@
+# Shared build settings for every target of ours.
+
+add_library(tf_options INTERFACE)
+target_compile_options(tf_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(TF_WERROR)
+  target_compile_options(tf_options INTERFACE -Werror)
+endif()
+if(TF_SANITIZE)
+  target_compile_options(tf_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tf_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(tf_options INTERFACE
+  TF_VERSION="${PROJECT_VERSION}"
+  GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+target_include_directories(tf_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# tf_library(NAME DIRS dir... [DEPS target...]): a static library of every .cpp under the folders.
+function(tf_library name)
+  cmake_parse_arguments(TF "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS TF_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC tf_options ${TF_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE tf_options ${TF_DEPS})
+  endif()
+endfunction()
+
+# tf_test(NAME DIRS dir... DEPS target...): one GoogleTest executable of every .cpp under the folders.
+function(tf_test name)
+  cmake_parse_arguments(TF "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS TF_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${TF_DEPS} tf_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600
+    ENVIRONMENT "TF_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

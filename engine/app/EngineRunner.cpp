@@ -1,0 +1,81 @@
+#include "engine/app/EngineRunner.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace tf {
+namespace {
+std::string MakeTempDir() {
+    namespace fs = std::filesystem;
+    std::random_device rd;
+    for (int i = 0; i < 100; ++i) {
+        fs::path p = fs::temp_directory_path() / ("tileforge-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) return p.string();
+    }
+    return fs::temp_directory_path().string();
+}
+}  // namespace
+
+EngineRunner::EngineRunner(EngineConfig config) : config_(std::move(config)) {
+    Random::InitState(config_.seed);
+    Screen::Reset();
+    Screen::SetResolution(config_.screenWidth, config_.screenHeight, config_.screenDpi);
+    if (config_.dataPath.empty()) {
+        ownedDataPath_ = MakeTempDir();
+        config_.dataPath = ownedDataPath_;
+    }
+    Application::SetPersistentDataPath(config_.dataPath);
+    if (config_.contentPath.empty())
+        if (const char* src = std::getenv("TF_SOURCE_DIR")) config_.contentPath = std::string(src) + "/_Game";
+    if (!config_.contentPath.empty()) Application::SetContentPath(config_.contentPath);
+    std::unique_ptr<Clock> clock;
+    if (config_.realClock)
+        clock = std::make_unique<RealClock>();
+    else
+        clock = std::make_unique<FixedClock>(config_.frameStep);
+    loop_ = std::make_unique<EngineLoop>(std::move(clock));
+}
+
+EngineRunner::~EngineRunner() {
+    loop_.reset();
+    if (!ownedDataPath_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(ownedDataPath_, ec);
+    }
+}
+
+void EngineRunner::Frame() {
+    loop_->Frame();
+    framesRun_++;
+}
+
+void EngineRunner::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Frame();
+}
+
+void EngineRunner::RunFor(float seconds) {
+    double end = Time::timeAsDouble() + seconds;
+    do Frame();
+    while (Time::timeAsDouble() + 1e-9 < end);
+}
+
+bool EngineRunner::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Frame();
+        if (condition()) return true;
+    }
+    return false;
+}
+
+void EngineRunner::InjectFocus(bool hasFocus) { loop_->DeliverFocus(hasFocus); }
+void EngineRunner::InjectPause(bool paused) { loop_->DeliverPause(paused); }
+void EngineRunner::InjectQuit() { loop_->DeliverQuit(); }
+
+}  // namespace tf

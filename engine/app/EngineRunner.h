@@ -1,0 +1,55 @@
+// EngineRunner: an engine run, stepped by hand. Tests, the bot, soak runs and benchmarks use it headless:
+//   EngineRunner runner;                       // fixed 1/60 s frames, seed 1
+//   runner.RunFrames(60);
+//   runner.RunUntil([&] { return done; }, 600);
+// It owns the engine state for its lifetime and tears everything down when destroyed.
+#pragma once
+
+#include "engine/app/EngineLoop.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tf {
+
+struct EngineConfig {
+    std::uint32_t seed = 1;
+    double frameStep = 1.0 / 60.0;  // headless frame duration
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float screenDpi = 320;
+    std::string dataPath;     // empty: a fresh temporary folder owned by the runner
+    std::string contentPath;  // empty: the source tree's _Game (tests) or the one beside the binary
+    bool realClock = false;
+};
+
+class EngineRunner {
+public:
+    explicit EngineRunner(EngineConfig config = {});
+    ~EngineRunner();
+    EngineRunner(const EngineRunner&) = delete;
+    EngineRunner& operator=(const EngineRunner&) = delete;
+
+    void Frame();
+    void RunFrames(int frames);
+    void RunFor(float seconds);  // game seconds; runs at least one frame
+    // Runs frames until the condition holds (checked after each frame); false if maxFrames ran out.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 6000);
+
+    void InjectFocus(bool hasFocus);
+    void InjectPause(bool paused);
+    void InjectQuit();
+
+    EngineLoop& loop() { return *loop_; }
+    const EngineConfig& config() const { return config_; }
+    int framesRun() const { return framesRun_; }
+
+private:
+    EngineConfig config_;
+    std::unique_ptr<EngineLoop> loop_;
+    std::string ownedDataPath_;
+    int framesRun_ = 0;
+};
+
+}  // namespace tf

@@ -1,0 +1,42 @@
+// Game time (scaled by timeScale) and real time, as the frame loop sets them.
+#pragma once
+
+namespace tf {
+
+struct TimeState {
+    double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f, maximumDeltaTime = 1.f / 3.f, timeScale = 1;
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+
+class Time {
+public:
+    static float time() { return static_cast<float>(s_.time); }
+    static double timeAsDouble() { return s_.time; }
+    static float deltaTime() { return s_.deltaTime; }
+    static float unscaledTime() { return static_cast<float>(s_.unscaledTime); }
+    static double unscaledTimeAsDouble() { return s_.unscaledTime; }
+    static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }
+    static float realtimeSinceStartup() { return static_cast<float>(s_.realtime); }
+    static float fixedDeltaTime() { return s_.fixedDeltaTime; }
+    static float fixedTime() { return static_cast<float>(s_.fixedTime); }
+    static float maximumDeltaTime() { return s_.maximumDeltaTime; }
+    static int frameCount() { return s_.frameCount; }
+    static float timeScale() { return s_.timeScale; }
+    static bool inFixedTimeStep() { return s_.inFixedStep; }
+
+    static void SetTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
+    static void SetFixedDeltaTime(float dt) { s_.fixedDeltaTime = dt; }
+    static void SetMaximumDeltaTime(float dt) { s_.maximumDeltaTime = dt; }
+
+    using State = TimeState;
+    // The frame loop's access; everything else reads.
+    static State& state() { return s_; }
+
+private:
+    static inline State s_{};
+};
+
+}  // namespace tf
