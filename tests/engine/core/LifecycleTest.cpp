@@ -71,6 +71,7 @@ TEST_F(LifecycleTest, TransitionsOfActiveAndEnabledRunTheRightHooks) {
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
         auto* go = GameObject::Create("obj");
+        Ref<GameObject> alive(go);
         go->SetActive(row.startActive);
         auto* p = go->AddComponent<Probe>();
         p->SetEnabled(row.startEnabled);
@@ -78,7 +79,7 @@ TEST_F(LifecycleTest, TransitionsOfActiveAndEnabledRunTheRightHooks) {
         g_calls.clear();
         row.change(go, p);
         EXPECT_EQ(g_calls, row.expected);
-        if (Ref<GameObject>(go)) DestroyImmediate(go);
+        if (alive) DestroyImmediate(go);
     }
 }
 
