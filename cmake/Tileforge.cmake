@@ -6,7 +6,9 @@ if(TF_WERROR)
   target_compile_options(tf_options INTERFACE -Werror)
 endif()
 if(TF_SANITIZE)
-  target_compile_options(tf_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # GCC's maybe-uninitialized analysis gives false alarms inside the standard library under sanitizers.
+  target_compile_options(tf_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   target_link_options(tf_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(tf_options INTERFACE
@@ -25,6 +27,9 @@ function(tf_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC tf_options ${TF_DEPS})
+    # Every object file goes into the programs, so that types registering themselves from a .cpp file
+    # (scene components, settings assets) are never dropped by the linker. One token: never split up.
+    target_link_options(${name} INTERFACE "-Wl,--whole-archive,$<TARGET_FILE:${name}>,--no-whole-archive")
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE tf_options ${TF_DEPS})

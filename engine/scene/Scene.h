@@ -108,7 +108,7 @@ const std::vector<Component*>& ComponentsInCreationOrder();
 }  // namespace detail
 
 // The first component of type T on an active object of a loaded scene: scenes in load order, then
-// creation order within a scene.
+// creation order within a scene. An object whose Destroy() is pending is still found until it ends.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     T* best = nullptr;
@@ -119,7 +119,7 @@ T* FindObjectOfType(bool includeInactive = false) {
         auto* t = dynamic_cast<T*>(c);
         if (!t) continue;
         GameObject* g = c->gameObject();
-        if (!g || g->IsDestroyRequested() || (!includeInactive && !g->activeInHierarchy())) continue;
+        if (!g || (!includeInactive && !g->activeInHierarchy())) continue;
         int index = 0;
         while (index < static_cast<int>(scenes.size()) && scenes[static_cast<std::size_t>(index)] != g->scene()) ++index;
         if (index < bestScene) {
@@ -139,7 +139,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         auto* t = dynamic_cast<T*>(c);
         if (!t) continue;
         GameObject* g = c->gameObject();
-        if (!g || g->IsDestroyRequested() || (!includeInactive && !g->activeInHierarchy())) continue;
+        if (!g || (!includeInactive && !g->activeInHierarchy())) continue;
         out.push_back(t);
     }
     return out;

@@ -1,0 +1,141 @@
+// Singleton<T>: a component of which one instance is registered and reached through T::Instance().
+//   class CombatManager : public Singleton<CombatManager> {
+//   public:
+//       static constexpr SingletonAttribute Policies{DontDestroyOnLoadMode::Disable, MultipleInstanceMode::Ignore,
+//                                                    AutoCreateMode::Enable, DestroyMode::Component};
+//   };
+// Without `Policies` a class gets the defaults (Enable, Ignore, Enable, Component). Subclasses that override
+// Awake or OnDestroy call Singleton<T>::Awake() first / Singleton<T>::OnDestroy().
+// Destroy() completes at the end of the frame, so a replaced instance can stay registered until then.
+#pragma once
+
+#include "MorvalenTools/core/SingletonAttribute.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/app/EngineLoop.h"
+#include "engine/object/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+
+#include <type_traits>
+
+namespace MorvalenTools::Core::DesignPatterns {
+
+template <class T>
+class Singleton : public tf::Behaviour {
+public:
+    // The registered instance; while none is alive, looks one up among the loaded objects and, if the
+    // class allows it, creates one. Empty when none could be found or made.
+    static T* Instance() {
+        if (!_instance) Register(nullptr, nullptr, false);
+        return _instance.get();
+    }
+
+    // Registers `instance` or, when none is found, adds a new T to `gameObject` (a new object when null),
+    // whatever the class's AutoCreate policy says.
+    static void Instantiate(T* instance, tf::GameObject* gameObject) { Register(instance, gameObject, true); }
+
+    // Destroys the registered instance (its object, or only the component); its OnDestroy clears the
+    // registration.
+    static void Uninstantiate(bool destroyGameObject) {
+        T* current = _instance.get();
+        if (!current) return;
+        if (destroyGameObject)
+            tf::Destroy(current->gameObject());
+        else
+            tf::Destroy(current);
+    }
+
+    static constexpr SingletonAttribute SingletonPolicies() {
+        if constexpr (requires { T::Policies; }) {
+            static_assert(std::is_convertible_v<decltype(T::Policies), SingletonAttribute>,
+                          "Policies must be a SingletonAttribute");
+            return T::Policies;
+        } else {
+            return SingletonAttribute{};
+        }
+    }
+
+    void Awake() override {
+        if (_instance.get() != this) Register(static_cast<T*>(this), nullptr, false);
+    }
+
+    void OnDestroy() override {
+        if (_instance.get() == this) {
+            OnUninstantiate();
+            _instance.Reset();
+        }
+    }
+
+    void OnApplicationQuit() override {
+        HookShutdown();
+        onApplicationQuit = true;
+    }
+
+protected:
+    Singleton() = default;
+
+    // Called on an instance when it becomes the registered one.
+    virtual void OnInstantiate() {}
+    // Called on the registered instance when it is destroyed.
+    virtual void OnUninstantiate() {}
+
+    // The registered instance without looking anything up (empty when none is alive).
+    static T* Registered() { return _instance.get(); }
+
+private:
+    static void Register(T* candidate, tf::GameObject* target, bool force) {
+        HookShutdown();
+        if (onApplicationQuit || tf::Application::isQuitting()) return;
+        constexpr SingletonAttribute policies = SingletonPolicies();
+
+        if (_instance) {
+            if (policies.MultipleInstance() == MultipleInstanceMode::Ignore) {
+                if (candidate) DestroyInstance(candidate, policies);
+                return;
+            }
+            DestroyInstance(_instance.get(), policies);
+        }
+
+        // A Replace above only takes effect at the end of the frame, so this can find the old instance again.
+        SetRegistered(tf::FindObjectOfType<T>());
+
+        if (!_instance && (force || policies.AutoCreate() == AutoCreateMode::Enable)) {
+            if (!target) target = tf::GameObject::Create(tf::TypeRegistry::FullNameOf<T>());
+            // Its Awake registers it already when the object is active.
+            SetRegistered(target->template AddComponent<T>());
+        }
+
+        if (_instance && policies.DontDestroyOnLoad() == DontDestroyOnLoadMode::Enable)
+            tf::DontDestroyOnLoad(_instance->gameObject());
+    }
+
+    static void DestroyInstance(T* instance, const SingletonAttribute& policies) {
+        if (policies.Destroy() == DestroyMode::GameObject)
+            tf::Destroy(instance->gameObject());
+        else
+            tf::Destroy(instance);
+    }
+
+    static void SetRegistered(T* instance) {
+        if (_instance.get() == instance) return;
+        _instance = instance;
+        if (instance) static_cast<Singleton*>(instance)->OnInstantiate();
+    }
+
+    // Static state belongs to one engine run.
+    static void HookShutdown() {
+        if (shutdownHooked_) return;
+        shutdownHooked_ = true;
+        tf::EngineLoop::AtShutdown(&ResetStatics);
+    }
+    static void ResetStatics() {
+        _instance.Reset();
+        onApplicationQuit = false;
+    }
+
+    static inline tf::Ref<T> _instance;
+    static inline bool onApplicationQuit = false;
+    static inline bool shutdownHooked_ = false;
+};
+
+}  // namespace MorvalenTools::Core::DesignPatterns
