@@ -36,7 +36,9 @@ EngineRunner::EngineRunner(EngineConfig config) : config_(std::move(config)) {
         if (const char* src = std::getenv("TF_SOURCE_DIR")) config_.contentPath = std::string(src) + "/_Game";
     if (!config_.contentPath.empty()) Application::SetContentPath(config_.contentPath);
     std::unique_ptr<Clock> clock;
-    if (config_.realClock)
+    if (config_.makeClock)
+        clock = config_.makeClock();
+    else if (config_.realClock)
         clock = std::make_unique<RealClock>();
     else
         clock = std::make_unique<FixedClock>(config_.frameStep);

@@ -22,6 +22,8 @@ struct EngineConfig {
     std::string dataPath;     // empty: a fresh temporary folder owned by the runner
     std::string contentPath;  // empty: the source tree's _Game (tests) or the one beside the binary
     bool realClock = false;
+    // Overrides the clock (replays of sessions recorded on the real clock bring their own).
+    std::function<std::unique_ptr<Clock>()> makeClock;
 };
 
 class EngineRunner {
