@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/Scene.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -38,8 +39,10 @@ Transform* Transform::parent() const {
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
-        Matrix4x4 local = glm::translate(Matrix4x4(1), localPosition_) * glm::mat4_cast(static_cast<const glm::quat&>(localRotation_)) *
-                          glm::scale(Matrix4x4(1), localScale_);
+        // T * R * S built in place: the rotation's columns scaled, the translation in the last column.
+        glm::mat3 r = glm::mat3_cast(static_cast<const glm::quat&>(localRotation_));
+        Matrix4x4 local(Vector4(r[0] * localScale_.x, 0), Vector4(r[1] * localScale_.y, 0),
+                        Vector4(r[2] * localScale_.z, 0), Vector4(localPosition_, 1));
         Transform* p = parent();
         world_ = p ? p->localToWorldMatrix() * local : local;
         worldDirty_ = false;
@@ -47,7 +50,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const { return glm::affineInverse(localToWorldMatrix()); }
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
