@@ -1,0 +1,15 @@
+// DemoScene: a small scene built in code (a lit floor, a few primitives, a particle fountain and the main
+// camera), what the window shows until the game's level flow exists.
+#pragma once
+
+namespace tf {
+
+class GameObject;
+
+class DemoScene {
+public:
+    // Adds the demo's objects to the active scene; returns the camera's object.
+    static GameObject* Build();
+};
+
+}  // namespace tf

@@ -1,0 +1,725 @@
+#include "engine/render/GLES3Device.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <regex>
+#include <sstream>
+#include <unordered_map>
+
+namespace tf {
+namespace {
+
+// Attribute locations shared by every program (the prelude binds them).
+enum Attr : GLuint { kPos = 0, kNormal = 1, kUV = 2, kColor = 3, kModel0 = 4, kInstColor = 8, kInstParams = 9 };
+
+constexpr const char* kVertexPrelude = R"(#version 300 es
+precision highp float;
+precision highp int;
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in vec4 i_Model0;
+layout(location = 5) in vec4 i_Model1;
+layout(location = 6) in vec4 i_Model2;
+layout(location = 7) in vec4 i_Model3;
+layout(location = 8) in vec4 i_Color;
+layout(location = 9) in vec4 i_Params;
+uniform mat4 u_View;
+uniform mat4 u_Proj;
+uniform mat4 u_ViewProj;
+uniform vec3 u_CameraPos;
+uniform vec3 u_LightDir;
+uniform vec4 u_LightColor;
+uniform vec4 u_Ambient;
+uniform float u_Time;
+#line 1
+)";
+
+constexpr const char* kFragmentPrelude = R"(#version 300 es
+precision highp float;
+precision highp int;
+uniform vec3 u_CameraPos;
+uniform vec3 u_LightDir;
+uniform vec4 u_LightColor;
+uniform vec4 u_Ambient;
+uniform float u_Time;
+#line 1
+)";
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+    std::uint32_t color;
+};
+static_assert(sizeof(MeshVertex) == 36);
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<std::pair<int, int>> submeshes;  // (first index, count)
+    bool instancedAttribs = false;                // attributes 4..9 are arrays from the instance buffer
+};
+
+struct GpuTexture {
+    GLuint tex = 0;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+struct Uniform {
+    GLint location = -1;
+    const ShaderProperty* property = nullptr;
+    int unit = -1;  // textures
+};
+
+struct Program {
+    GLuint id = 0;
+    bool ok = false;
+    GLint view = -1, proj = -1, viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, time = -1;
+    std::vector<Uniform> uniforms;
+    std::uint64_t cameraSerial = 0;
+    int materialId = 0;  // instance id: addresses of freed materials come back
+    std::uint64_t materialVersion = 0;
+};
+
+std::string ShaderStageName(GLenum stage) { return stage == GL_VERTEX_SHADER ? "vertex" : "fragment"; }
+
+// Turns the driver's log ("0:12(5): error: ..." or "ERROR: 0:12: ...") into lines naming the shader.
+void LogCompileErrors(const std::string& shader, const std::string& stage, const std::string& log) {
+    static const std::regex lineRe(R"((?:ERROR:\s*)?\d+:(\d+)(?:\(\d+\))?:?\s*(.*))");
+    std::istringstream in(log);
+    std::string line;
+    bool any = false;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        std::smatch m;
+        if (std::regex_search(line, m, lineRe))
+            Log::Errorf("Shader \"{}\" ({}) line {}: {}", shader, stage, m[1].str(), m[2].str());
+        else
+            Log::Errorf("Shader \"{}\" ({}): {}", shader, stage, line);
+        any = true;
+    }
+    if (!any) Log::Errorf("Shader \"{}\" ({}): does not compile", shader, stage);
+}
+
+GLuint Compile(const std::string& shader, GLenum stage, const std::string& source) {
+    GLuint s = glCreateShader(stage);
+    std::string full = (stage == GL_VERTEX_SHADER ? kVertexPrelude : kFragmentPrelude) + source;
+    const char* text = full.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        log.resize(std::strlen(log.c_str()));
+        LogCompileErrors(shader, ShaderStageName(stage), log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+template <class T>
+struct Pool {
+    std::vector<T> items{T{}};  // id 0 is "none"
+    std::vector<std::uint32_t> free;
+    std::uint32_t Add() {
+        if (!free.empty()) {
+            auto id = free.back();
+            free.pop_back();
+            items[id] = T{};
+            return id;
+        }
+        items.push_back(T{});
+        return static_cast<std::uint32_t>(items.size() - 1);
+    }
+    T& operator[](std::uint32_t id) { return items[id]; }
+    void Remove(std::uint32_t id) {
+        items[id] = T{};
+        free.push_back(id);
+    }
+};
+
+}  // namespace
+
+struct GLES3Device::Impl {
+    Pool<GpuMesh> meshes;
+    Pool<GpuTexture> textures;
+    Pool<GpuTarget> targets;
+    std::unordered_map<std::uint32_t, Program> programs;  // by shader uid
+    std::uint32_t generation = 0;
+
+    GLuint instanceVbo = 0;
+    GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+    GLuint whiteTex = 0;
+
+    CameraUniforms camera;
+    std::uint64_t cameraSerial = 0;
+    int backWidth = 0, backHeight = 0;
+
+    GLuint currentProgram = 0;
+    int blend = -1, cull = -1, depthWrite = -1;
+    bool frontCW = true;
+
+    // ---- resources ----
+    GLuint TextureFor(const Texture* t);
+    GpuTarget& TargetFor(const RenderTexture& rt);
+    GpuMesh& MeshFor(const Mesh& mesh);
+    Program* ProgramFor(const Shader& shader);
+    void UseMaterial(Program& p, const Material& m);
+    void ApplyState(const Shader& shader, bool mirrored);
+    void SetInstanceMode(GpuMesh& m, bool instanced);
+    static void ConstantInstance(const InstanceData& d);
+    static void SetFilter(GLenum target, const Texture& t, bool mips);
+};
+
+GLES3Device::GLES3Device() : impl_(std::make_unique<Impl>()) {
+    auto& d = *impl_;
+    d.generation = generation();
+    glGenBuffers(1, &d.instanceVbo);
+    glGenVertexArrays(1, &d.streamVao);
+    glGenBuffers(1, &d.streamVbo);
+    glGenBuffers(1, &d.streamIbo);
+    glBindVertexArray(d.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.streamIbo);
+    const auto stride = static_cast<GLsizei>(sizeof(StreamVertex));
+    glEnableVertexAttribArray(kPos);
+    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, normal)));
+    glEnableVertexAttribArray(kUV);
+    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, uv)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, color)));
+    glEnableVertexAttribArray(kInstColor);
+    glVertexAttribPointer(kInstColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(StreamVertex, instanceColor)));
+    glEnableVertexAttribArray(kInstParams);
+    glVertexAttribPointer(kInstParams, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(StreamVertex, instanceParams)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &d.whiteTex);
+    glBindTexture(GL_TEXTURE_2D, d.whiteTex);
+    const std::uint32_t white = 0xffffffffu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // triangles are clockwise seen from their front
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+GLES3Device::~GLES3Device() {
+    auto& d = *impl_;
+    for (auto& m : d.meshes.items) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& t : d.textures.items)
+        if (t.tex) glDeleteTextures(1, &t.tex);
+    for (auto& t : d.targets.items) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    }
+    for (auto& [uid, p] : d.programs)
+        if (p.id) glDeleteProgram(p.id);
+    glDeleteBuffers(1, &d.instanceVbo);
+    glDeleteVertexArrays(1, &d.streamVao);
+    glDeleteBuffers(1, &d.streamVbo);
+    glDeleteBuffers(1, &d.streamIbo);
+    glDeleteTextures(1, &d.whiteTex);
+}
+
+std::string GLES3Device::description() const {
+    auto str = [](GLenum e) {
+        const auto* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_VERSION) + " (" + str(GL_RENDERER) + ")";
+}
+
+// ---- shaders ----
+
+Program* GLES3Device::Impl::ProgramFor(const Shader& shader) {
+    auto it = programs.find(shader.uid());
+    if (it != programs.end()) return it->second.ok ? &it->second : nullptr;
+    Program& p = programs[shader.uid()];
+    const auto& desc = shader.desc();
+    GLuint vs = Compile(desc.name, GL_VERTEX_SHADER, desc.vertexSource);
+    GLuint fs = vs ? Compile(desc.name, GL_FRAGMENT_SHADER, desc.fragmentSource) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return nullptr;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        GLint len = 0;
+        glGetProgramiv(p.id, GL_INFO_LOG_LENGTH, &len);
+        std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+        glGetProgramInfoLog(p.id, len, nullptr, log.data());
+        log.resize(std::strlen(log.c_str()));
+        LogCompileErrors(desc.name, "link", log);
+        glDeleteProgram(p.id);
+        p.id = 0;
+        return nullptr;
+    }
+    p.ok = true;
+    p.view = glGetUniformLocation(p.id, "u_View");
+    p.proj = glGetUniformLocation(p.id, "u_Proj");
+    p.viewProj = glGetUniformLocation(p.id, "u_ViewProj");
+    p.cameraPos = glGetUniformLocation(p.id, "u_CameraPos");
+    p.lightDir = glGetUniformLocation(p.id, "u_LightDir");
+    p.lightColor = glGetUniformLocation(p.id, "u_LightColor");
+    p.ambient = glGetUniformLocation(p.id, "u_Ambient");
+    p.time = glGetUniformLocation(p.id, "u_Time");
+    glUseProgram(p.id);
+    currentProgram = p.id;
+    int unit = 0;
+    for (const auto& prop : shader.properties()) {
+        if (prop.perInstance) continue;
+        Uniform u;
+        u.property = &prop;
+        u.location = glGetUniformLocation(p.id, prop.name.c_str());
+        if (prop.type == ShaderPropertyType::Texture) {
+            u.unit = unit++;
+            if (u.location >= 0) glUniform1i(u.location, u.unit);
+        }
+        if (u.location >= 0) p.uniforms.push_back(u);
+    }
+    return &p;
+}
+
+bool GLES3Device::PrepareShader(const Shader& shader) { return impl_->ProgramFor(shader) != nullptr; }
+
+void GLES3Device::Impl::UseMaterial(Program& p, const Material& m) {
+    if (currentProgram != p.id) {
+        glUseProgram(p.id);
+        currentProgram = p.id;
+    }
+    if (p.cameraSerial != cameraSerial) {
+        p.cameraSerial = cameraSerial;
+        Matrix4x4 vp = camera.projection * camera.view;
+        if (p.view >= 0) glUniformMatrix4fv(p.view, 1, GL_FALSE, &camera.view[0][0]);
+        if (p.proj >= 0) glUniformMatrix4fv(p.proj, 1, GL_FALSE, &camera.projection[0][0]);
+        if (p.viewProj >= 0) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp[0][0]);
+        if (p.cameraPos >= 0) glUniform3fv(p.cameraPos, 1, &camera.position[0]);
+        if (p.lightDir >= 0) glUniform3fv(p.lightDir, 1, &camera.lightDirection[0]);
+        if (p.lightColor >= 0) glUniform4f(p.lightColor, camera.lightColor.r, camera.lightColor.g, camera.lightColor.b, 1);
+        if (p.ambient >= 0) glUniform4f(p.ambient, camera.ambient.r, camera.ambient.g, camera.ambient.b, 1);
+        if (p.time >= 0) glUniform1f(p.time, camera.time);
+    }
+    // Textures are bound on every draw (another program may have used the units); values only on change.
+    const bool valuesChanged = p.materialId != m.GetInstanceID() || p.materialVersion != m.version();
+    p.materialId = m.GetInstanceID();
+    p.materialVersion = m.version();
+    for (const auto& u : p.uniforms) {
+        const ShaderProperty& prop = *u.property;
+        switch (prop.type) {
+            case ShaderPropertyType::Texture: {
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+                auto t = m.GetTexture(prop.id);
+                glBindTexture(GL_TEXTURE_2D, TextureFor(t.get()));
+                break;
+            }
+            case ShaderPropertyType::Float:
+                if (valuesChanged) glUniform1f(u.location, m.GetFloat(prop.id));
+                break;
+            case ShaderPropertyType::Color:
+                if (valuesChanged) {
+                    Color c = m.GetColor(prop.id);
+                    glUniform4f(u.location, c.r, c.g, c.b, c.a);
+                }
+                break;
+            case ShaderPropertyType::Vector:
+                if (valuesChanged) {
+                    Vector4 v = m.GetVector(prop.id);
+                    glUniform4f(u.location, v.x, v.y, v.z, v.w);
+                }
+                break;
+        }
+    }
+}
+
+void GLES3Device::Impl::ApplyState(const Shader& shader, bool mirrored) {
+    const auto& d = shader.desc();
+    int b = static_cast<int>(d.blend);
+    if (b != blend) {
+        blend = b;
+        if (d.blend == BlendMode::Opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            if (d.blend == BlendMode::Alpha)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        }
+    }
+    int c = static_cast<int>(d.cull);
+    if (c != cull) {
+        cull = c;
+        if (d.cull == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(d.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
+    }
+    int dw = d.depthWrite ? 1 : 0;
+    if (dw != depthWrite) {
+        depthWrite = dw;
+        glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
+    }
+    bool cw = !mirrored;
+    if (cw != frontCW) {
+        frontCW = cw;
+        glFrontFace(cw ? GL_CW : GL_CCW);
+    }
+}
+
+// ---- textures ----
+
+void GLES3Device::Impl::SetFilter(GLenum target, const Texture& t, bool mips) {
+    GLint mag = t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = mag;
+    if (mips) {
+        switch (t.filterMode()) {
+            case FilterMode::Point: min = GL_NEAREST_MIPMAP_NEAREST; break;
+            case FilterMode::Bilinear: min = GL_LINEAR_MIPMAP_NEAREST; break;
+            case FilterMode::Trilinear: min = GL_LINEAR_MIPMAP_LINEAR; break;
+        }
+    }
+    GLint wrap = t.wrapMode() == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
+                 : t.wrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                           : GL_REPEAT;
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+}
+
+GLuint GLES3Device::Impl::TextureFor(const Texture* t) {
+    if (!t) return whiteTex;
+    GpuHandle& h = t->gpu();
+    if (t->isRenderTexture()) return TargetFor(static_cast<const RenderTexture&>(*t)).color;
+    const auto& tex = static_cast<const Texture2D&>(*t);
+    if (!h || h.device != generation) {
+        h = {};
+        h.id = textures.Add();
+        h.device = generation;
+        glGenTextures(1, &textures[h.id].tex);
+    }
+    GLuint id = textures[h.id].tex;
+    if (h.uploadedVersion != t->version()) {
+        h.uploadedVersion = t->version();
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex.rawData().data());
+        bool mips = tex.mipChain() && (tex.width() > 1 || tex.height() > 1);
+        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        SetFilter(GL_TEXTURE_2D, tex, mips);
+    }
+    return id;
+}
+
+GpuTarget& GLES3Device::Impl::TargetFor(const RenderTexture& rt) {
+    GpuHandle& h = rt.gpu();
+    if (!h || h.device != generation) {
+        h = {};
+        h.id = targets.Add();
+        h.device = generation;
+    }
+    GpuTarget& g = targets[h.id];
+    if (g.fbo && g.width == rt.width() && g.height == rt.height() && h.uploadedVersion == rt.version()) return g;
+    h.uploadedVersion = rt.version();
+    if (!g.fbo) {
+        glGenFramebuffers(1, &g.fbo);
+        glGenTextures(1, &g.color);
+    }
+    g.width = rt.width();
+    g.height = rt.height();
+    glBindTexture(GL_TEXTURE_2D, g.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    SetFilter(GL_TEXTURE_2D, rt, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
+    if (rt.depth() > 0) {
+        if (!g.depth) glGenRenderbuffers(1, &g.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, rt.depth() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, g.width,
+                              g.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Errorf("RenderTexture \"{}\" ({} x {}) cannot be rendered into", rt.name(), g.width, g.height);
+    return g;
+}
+
+// ---- meshes ----
+
+GpuMesh& GLES3Device::Impl::MeshFor(const Mesh& mesh) {
+    GpuHandle& h = mesh.gpu();
+    if (!h || h.device != generation) {
+        h = {};
+        h.id = meshes.Add();
+        h.device = generation;
+        GpuMesh& g = meshes[h.id];
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(kPos);
+        glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(kUV);
+        glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        // The per-instance attributes read the shared instance buffer when enabled.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const auto istride = static_cast<GLsizei>(sizeof(InstanceData));
+        for (GLuint i = 0; i < 4; ++i) {
+            glVertexAttribPointer(kModel0 + i, 4, GL_FLOAT, GL_FALSE, istride,
+                                  reinterpret_cast<void*>(offsetof(InstanceData, model) + i * sizeof(Vector4)));
+            glVertexAttribDivisor(kModel0 + i, 1);
+        }
+        glVertexAttribPointer(kInstColor, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(InstanceData, color)));
+        glVertexAttribDivisor(kInstColor, 1);
+        glVertexAttribPointer(kInstParams, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(InstanceData, params)));
+        glVertexAttribDivisor(kInstParams, 1);
+        glBindVertexArray(0);
+    }
+    GpuMesh& g = meshes[h.id];
+    if (h.uploadedVersion != mesh.version()) {
+        h.uploadedVersion = mesh.version();
+        const auto& v = mesh.vertices();
+        const auto& n = mesh.normals();
+        const auto& uv = mesh.uv();
+        const auto& c = mesh.colors();
+        const bool hasN = n.size() == v.size(), hasUV = uv.size() == v.size(), hasC = c.size() == v.size();
+        if ((!n.empty() && !hasN) || (!uv.empty() && !hasUV) || (!c.empty() && !hasC))
+            Log::Warningf("Mesh \"{}\": an attribute array does not match the {} vertices; defaults are used",
+                          mesh.name(), v.size());
+        std::vector<MeshVertex> data(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            data[i].position = v[i];
+            data[i].normal = hasN ? n[i] : Vector3(0);
+            data[i].uv = hasUV ? uv[i] : Vector2(0);
+            data[i].color = hasC ? PackColor(c[i]) : 0xffffffffu;
+        }
+        std::vector<std::uint32_t> indices;
+        g.submeshes.clear();
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const auto& t = mesh.GetTriangles(s);
+            g.submeshes.emplace_back(static_cast<int>(indices.size()), static_cast<int>(t.size()));
+            indices.insert(indices.end(), t.begin(), t.end());
+        }
+        const GLenum usage = mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(MeshVertex)), data.data(), usage);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), usage);
+    }
+    return g;
+}
+
+void GLES3Device::Impl::SetInstanceMode(GpuMesh& m, bool instanced) {
+    if (m.instancedAttribs == instanced) return;
+    m.instancedAttribs = instanced;
+    for (GLuint i = kModel0; i <= kInstParams; ++i) {
+        if (instanced)
+            glEnableVertexAttribArray(i);
+        else
+            glDisableVertexAttribArray(i);
+    }
+}
+
+void GLES3Device::Impl::ConstantInstance(const InstanceData& d) {
+    for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(kModel0 + i, &d.model[static_cast<int>(i)][0]);
+    glVertexAttrib4fv(kInstColor, &d.color[0]);
+    glVertexAttrib4fv(kInstParams, &d.params[0]);
+}
+
+// ---- frame ----
+
+void GLES3Device::BeginFrame(int width, int height) {
+    impl_->backWidth = width;
+    impl_->backHeight = height;
+}
+
+void GLES3Device::BeginPass(const PassDesc& pass) {
+    auto& d = *impl_;
+    if (pass.target)
+        glBindFramebuffer(GL_FRAMEBUFFER, d.TargetFor(*pass.target).fbo);
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const RectInt& r = pass.viewport;
+    glViewport(r.x, r.y, r.width, r.height);
+    GLbitfield mask = 0;
+    if (pass.clearColor) {
+        glClearColor(pass.clearValue.r, pass.clearValue.g, pass.clearValue.b, pass.clearValue.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearDepth) {
+        if (d.depthWrite != 1) {
+            d.depthWrite = 1;
+            glDepthMask(GL_TRUE);
+        }
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (mask) {
+        // Only the camera's rectangle is cleared.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, r.y, r.width, r.height);
+        glClear(mask);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void GLES3Device::SetCamera(const CameraUniforms& camera) {
+    impl_->camera = camera;
+    ++impl_->cameraSerial;
+}
+
+void GLES3Device::DrawMesh(const Mesh& mesh, int submesh, const Material& material, const InstanceData* instances,
+                           int count, bool mirrored) {
+    auto& d = *impl_;
+    if (count <= 0 || !material.shader()) return;
+    Program* p = d.ProgramFor(*material.shader());
+    if (!p) return;
+    GpuMesh& g = d.MeshFor(mesh);
+    if (submesh < 0 || submesh >= static_cast<int>(g.submeshes.size())) return;
+    auto [first, indexCount] = g.submeshes[static_cast<std::size_t>(submesh)];
+    if (indexCount == 0) return;
+    d.UseMaterial(*p, material);
+    d.ApplyState(*material.shader(), mirrored);
+    glBindVertexArray(g.vao);
+    const void* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t));
+    if (count == 1) {
+        d.SetInstanceMode(g, false);
+        Impl::ConstantInstance(instances[0]);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, offset);
+    } else {
+        d.SetInstanceMode(g, true);
+        glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InstanceData) * static_cast<std::size_t>(count)),
+                     instances, GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, offset, count);
+    }
+    glBindVertexArray(0);
+}
+
+void GLES3Device::DrawStream(const StreamVertex* vertices, int vertexCount, const std::uint32_t* indices, int indexCount,
+                             const Material& material) {
+    auto& d = *impl_;
+    if (vertexCount <= 0 || indexCount <= 0 || !material.shader()) return;
+    Program* p = d.ProgramFor(*material.shader());
+    if (!p) return;
+    d.UseMaterial(*p, material);
+    d.ApplyState(*material.shader(), false);
+    glBindVertexArray(d.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(StreamVertex) * static_cast<std::size_t>(vertexCount)),
+                 vertices, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(std::uint32_t) * static_cast<std::size_t>(indexCount)),
+                 indices, GL_STREAM_DRAW);
+    static const InstanceData identity{};
+    for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(kModel0 + i, &identity.model[static_cast<int>(i)][0]);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void GLES3Device::EndFrame() { glFlush(); }
+
+bool GLES3Device::ReadPixels(const RenderTexture* target, Bitmap& out) {
+    auto& d = *impl_;
+    int w = d.backWidth, h = d.backHeight;
+    if (target) {
+        GpuTarget& g = d.TargetFor(*target);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+        w = g.width;
+        h = g.height;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    if (w <= 0 || h <= 0) return false;
+    out = Bitmap(w, h);
+    glFinish();
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    if (!target)  // the window's alpha means nothing to a picture of it
+        for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GLES3Device::Release(GpuResourceKind kind, GpuHandle& handle) {
+    auto& d = *impl_;
+    if (!handle || handle.device != d.generation) {
+        handle = {};
+        return;
+    }
+    switch (kind) {
+        case GpuResourceKind::Mesh: {
+            auto& g = d.meshes[handle.id];
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(1, &g.vbo);
+            glDeleteBuffers(1, &g.ibo);
+            d.meshes.Remove(handle.id);
+            break;
+        }
+        case GpuResourceKind::Texture: {
+            glDeleteTextures(1, &d.textures[handle.id].tex);
+            d.textures.Remove(handle.id);
+            break;
+        }
+        case GpuResourceKind::RenderTarget: {
+            auto& g = d.targets[handle.id];
+            glDeleteFramebuffers(1, &g.fbo);
+            glDeleteTextures(1, &g.color);
+            if (g.depth) glDeleteRenderbuffers(1, &g.depth);
+            d.targets.Remove(handle.id);
+            break;
+        }
+    }
+    handle = {};
+}
+
+}  // namespace tf

@@ -1,0 +1,38 @@
+// GLES3Device: the RenderDevice on OpenGL ES 3.0. Needs a current GL ES 3 context (the window's, or the
+// offscreen one) for its whole life; it is the only code that calls GL.
+#pragma once
+
+#include "engine/render/RenderDevice.h"
+
+#include <memory>
+
+namespace tf {
+
+class GLES3Device final : public RenderDevice {
+public:
+    GLES3Device();
+    ~GLES3Device() override;
+
+    bool isNull() const override { return false; }
+    const char* name() const override { return "gles3"; }
+    void BeginFrame(int width, int height) override;
+    void BeginPass(const PassDesc& pass) override;
+    void SetCamera(const CameraUniforms& camera) override;
+    void DrawMesh(const Mesh& mesh, int submesh, const Material& material, const InstanceData* instances, int count,
+                  bool mirrored) override;
+    void DrawStream(const StreamVertex* vertices, int vertexCount, const std::uint32_t* indices, int indexCount,
+                    const Material& material) override;
+    void EndFrame() override;
+    bool ReadPixels(const RenderTexture* target, Bitmap& out) override;
+    bool PrepareShader(const Shader& shader) override;
+    void Release(GpuResourceKind kind, GpuHandle& handle) override;
+
+    // The GL_VERSION and GL_RENDERER strings.
+    std::string description() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tf

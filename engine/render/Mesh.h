@@ -1,0 +1,80 @@
+// Mesh: vertices with normals, UVs and colours, and triangles in one or more submeshes.
+// Triangles are clockwise as seen from their front (the world is left-handed). Changing any array
+// after the mesh was drawn uploads it again on the next draw (dynamic updates).
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/object/Object.h"
+#include "engine/render/GpuHandle.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tf {
+
+enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5, Cone = 6 };
+
+class Mesh final : public Object {
+public:
+    Mesh();
+    // A copy of every array; the name is kept.
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh&) = delete;
+    ~Mesh() override;
+
+    // The engine's shared primitive meshes (do not modify them; copy first).
+    static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
+    // A new mesh of the primitive's shape.
+    static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector2>& uv() const { return uv_; }
+    const std::vector<Color>& colors() const { return colors_; }
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+    void SetVertices(std::vector<Vector3> vertices);
+    void SetNormals(std::vector<Vector3> normals);
+    void SetUVs(std::vector<Vector2> uv);
+    void SetColors(std::vector<Color> colors);
+
+    int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
+    void SetSubMeshCount(int count);
+    // Sets a submesh's triangles (three indices each). Indices outside the vertices, or a count that is
+    // not a multiple of three, are refused with an error and leave the mesh as it was.
+    bool SetTriangles(std::vector<std::uint32_t> triangles, int submesh = 0);
+    const std::vector<std::uint32_t>& GetTriangles(int submesh) const;
+    // Every submesh's triangles, in submesh order.
+    std::vector<std::uint32_t> triangles() const;
+    int indexCount() const;
+
+    // Per-vertex normals: the normalised sum of the face normals of the triangles that use the vertex.
+    void RecalculateNormals();
+    void RecalculateBounds();
+    const Bounds& bounds() const;
+    void SetBounds(const Bounds& b) { bounds_ = b; boundsDirty_ = false; }
+
+    void Clear();
+    // Hints that the mesh changes often (the GPU copy is then made for frequent updates).
+    void MarkDynamic() { dynamic_ = true; }
+    bool isDynamic() const { return dynamic_; }
+
+    std::uint64_t version() const { return version_; }
+    GpuHandle& gpu() const { return gpu_; }
+
+private:
+    void Changed() { ++version_; }
+    std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector2> uv_;
+    std::vector<Color> colors_;
+    std::vector<std::vector<std::uint32_t>> submeshes_;
+    mutable Bounds bounds_;
+    mutable bool boundsDirty_ = false;
+    bool dynamic_ = false;
+    std::uint64_t version_ = 1;
+    mutable GpuHandle gpu_;
+};
+
+}  // namespace tf

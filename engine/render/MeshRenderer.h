@@ -1,0 +1,26 @@
+// MeshRenderer: draws the MeshFilter's mesh on the same object, submesh i with material i.
+#pragma once
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+#include <string_view>
+
+namespace tf {
+
+class MeshFilter;
+
+class MeshRenderer final : public Renderer {
+public:
+    Bounds bounds() const override;
+    MeshFilter* filter() const;
+
+    template <class V> void Fields(V& v) { Renderer::Fields(v); }
+};
+
+// Adds a MeshFilter with the primitive mesh and a MeshRenderer with a white "Toon" material to a new
+// object (no collider: physics adds its own).
+class GameObject;
+GameObject* CreatePrimitive(PrimitiveType type, std::string_view name = {});
+
+}  // namespace tf

@@ -1,0 +1,452 @@
+#include "engine/render/RenderPipeline.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tf {
+
+struct RenderPipeline::Item {
+    Matrix4x4 model{1};
+    const Material* material = nullptr;
+    const Mesh* mesh = nullptr;
+    const ParticleSystem* particles = nullptr;
+    std::uint64_t key = 0;
+    float distance = 0;  // along the camera's view axis
+    int submesh = 0;
+    int queue = 0;
+    bool mirrored = false;
+    bool small = false;
+};
+
+// The six planes of the view volume, as (normal, d) with the inside where dot(n, p) + d >= 0.
+struct RenderPipeline::Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4x4& vp) {
+        const glm::mat4 t = glm::transpose(vp);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool Sees(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            Vector3 n(p);
+            float r = glm::dot(glm::abs(n), b.extents);
+            if (glm::dot(n, b.center) + p.w + r < 0) return false;
+        }
+        return true;
+    }
+};
+
+namespace {
+// Distance along the view axis: camera space looks down -z.
+float DepthOf(const Matrix4x4& view, const Vector3& p) {
+    return -(view[0][2] * p.x + view[1][2] * p.y + view[2][2] * p.z + view[3][2]);
+}
+}  // namespace
+
+RenderPipeline::RenderPipeline() : device_(std::make_unique<NullDevice>()) {}
+
+RenderPipeline::~RenderPipeline() {
+    Detach();
+    device_.reset();
+}
+
+void RenderPipeline::SetDevice(std::unique_ptr<RenderDevice> device) {
+    device_ = device ? std::move(device) : std::make_unique<NullDevice>();
+    // Built-in shaders are compiled at once, so a broken one shows at start, not at its first draw.
+    for (const auto& s : Shader::BuiltIns()) device_->PrepareShader(*s);
+}
+
+void RenderPipeline::Attach(EngineLoop& loop) {
+    if (loop_ == &loop) return;
+    Detach();
+    loop_ = &loop;
+    renderToken_ = loop.hooks().render.Add([this] { RenderFrame(); });
+}
+
+void RenderPipeline::Detach() {
+    if (loop_) loop_->hooks().render.Remove(renderToken_);
+    loop_ = nullptr;
+    renderToken_ = 0;
+}
+
+void RenderPipeline::RenderFrame() {
+    stats_ = {};
+    device_->BeginFrame(Screen::width(), Screen::height());
+    bool screenDrawn = false;
+    for (Camera* c : Camera::allCameras()) {
+        if (c->renderType() != CameraRenderType::Base) continue;
+        DrawCamera(*c, *c, true);
+        for (const auto& overlay : c->cameraStack()) {
+            Camera* o = overlay.get();
+            if (!o || o == c || !o->isActiveAndEnabled() || o->renderType() != CameraRenderType::Overlay) continue;
+            DrawCamera(*o, *c, false);
+        }
+        if (!c->targetTexture()) screenDrawn = true;
+    }
+    if (!screenDrawn) {  // nothing draws the screen: show black rather than last frame's leftovers
+        PassDesc pass;
+        pass.viewport = {0, 0, Screen::width(), Screen::height()};
+        pass.clearColor = pass.clearDepth = true;
+        device_->BeginPass(pass);
+    }
+    if (!screenOverlay.empty()) {
+        PassDesc pass;
+        pass.viewport = {0, 0, Screen::width(), Screen::height()};
+        device_->BeginPass(pass);
+        screenOverlay.Invoke();
+    }
+    device_->EndFrame();
+    if (present) present();
+}
+
+void RenderPipeline::RenderCamera(Camera& camera) { DrawCamera(camera, camera, camera.renderType() == CameraRenderType::Base); }
+
+void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
+    ++stats_.cameras;
+    PassDesc pass;
+    pass.target = base.targetTexture().get();
+    Rect r = base.pixelRect();
+    pass.viewport = {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                     static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+    if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
+    if (isBase) {
+        CameraClearFlags f = camera.clearFlags();
+        pass.clearColor = f == CameraClearFlags::SolidColor || f == CameraClearFlags::Skybox;
+        pass.clearDepth = f != CameraClearFlags::Nothing;
+        pass.clearValue = camera.backgroundColor();
+    } else {
+        pass.clearDepth = camera.clearDepth();
+    }
+    device_->BeginPass(pass);
+
+    const CameraUniforms u = Uniforms(camera.worldToCameraMatrix(), camera.projectionMatrix());
+    device_->SetCamera(u);
+
+    Frustum frustum(u.projection * u.view);
+    items_.clear();
+    transparent_.clear();
+    const int mask = camera.cullingMask();
+    for (Renderer* rend : RenderWorld::renderers()) CollectRenderer(rend, mask, frustum, u.view);
+    for (ParticleSystem* ps : RenderWorld::particleSystems()) {
+        GameObject* g = ps->gameObject();
+        if (!g || ps->particleCount() == 0 || !(mask & (1 << (g->layer() & 31)))) continue;
+        const Material* m = ps->material ? ps->material.get() : ParticleSystem::DefaultMaterial().get();
+        if (!m->shader()) continue;
+        ++stats_.visibleObjects;
+        Item it;
+        it.material = m;
+        it.particles = ps;
+        it.key = m->batchKey();
+        it.distance = DepthOf(u.view, g->transform()->position());
+        it.queue = m->renderQueue();
+        transparent_.push_back(it);  // particles blend: always drawn after the opaque objects
+    }
+
+    DrawOpaque();
+    DrawTransparent(u.view);
+    cameraRendered.Invoke(camera);
+}
+
+CameraUniforms RenderPipeline::Uniforms(const Matrix4x4& view, const Matrix4x4& projection) const {
+    CameraUniforms u;
+    u.view = view;
+    u.projection = projection;
+    u.position = Vector3(glm::inverse(view)[3]);
+    if (Light* sun = Light::sun()) {
+        u.lightDirection = Vec::Normalized(sun->transform()->forward());
+        Color c = sun->color() * sun->intensity();
+        u.lightColor = {c.r, c.g, c.b, 1};
+    }
+    u.ambient = RenderSettings::ambientLight();
+    u.time = Time::time();
+    return u;
+}
+
+void RenderPipeline::CollectRenderer(Renderer* rend, int mask, const Frustum& frustum, const Matrix4x4& view) {
+    auto* mr = dynamic_cast<MeshRenderer*>(rend);
+    if (!mr) return;
+    GameObject* g = mr->gameObject();
+    if (!g || !(mask & (1 << (g->layer() & 31)))) return;
+    MeshFilter* filter = g->GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    if (!mesh || mesh->vertexCount() == 0 || mr->sharedMaterials().empty()) return;
+    const Matrix4x4& model = g->transform()->localToWorldMatrix();
+    Bounds wb = TransformBounds(mesh->bounds(), model);
+    if (!frustum.Sees(wb)) {
+        ++stats_.culledObjects;
+        return;
+    }
+    ++stats_.visibleObjects;
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    const float distance = DepthOf(view, wb.center);
+    const auto& mats = mr->sharedMaterials();
+    const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(mats.size()));
+    for (int s = 0; s < subs; ++s) {
+        const Material* m = mats[static_cast<std::size_t>(s)].get();
+        if (!m || !m->shader() || mesh->GetTriangles(s).empty()) continue;
+        Item it;
+        it.model = model;
+        it.material = m;
+        it.mesh = mesh;
+        it.key = m->batchKey();
+        it.distance = distance;
+        it.submesh = s;
+        it.queue = m->renderQueue();
+        it.mirrored = mirrored;
+        it.small = mesh->vertexCount() <= kStreamVertexLimit;
+        (m->isTransparent() ? transparent_ : items_).push_back(it);
+    }
+}
+
+void RenderPipeline::DrawRenderers(const std::vector<Renderer*>& renderers, const Matrix4x4& view,
+                                   const Matrix4x4& projection, RenderTexture* target, const Color& clearColor) {
+    PassDesc pass;
+    pass.target = target;
+    pass.viewport = target ? RectInt{0, 0, target->width(), target->height()} : RectInt{0, 0, Screen::width(), Screen::height()};
+    pass.clearColor = pass.clearDepth = true;
+    pass.clearValue = clearColor;
+    device_->BeginPass(pass);
+    const CameraUniforms u = Uniforms(view, projection);
+    device_->SetCamera(u);
+    Frustum frustum(projection * view);
+    items_.clear();
+    transparent_.clear();
+    for (Renderer* r : renderers)
+        if (r && r->isActiveAndEnabled()) CollectRenderer(r, -1, frustum, view);
+    DrawOpaque();
+    DrawTransparent(view);
+}
+
+void RenderPipeline::DrawOpaque() {
+    if (items_.empty()) return;
+    // Group objects that can share draws, then draw the groups nearest first.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.key != b.key) return a.key < b.key;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.submesh != b.submesh) return a.submesh < b.submesh;
+        return a.distance < b.distance;
+    });
+    groups_.clear();
+    for (std::size_t i = 0; i < items_.size();) {
+        std::size_t j = i + 1;
+        float nearest = items_[i].distance;
+        while (j < items_.size() && items_[j].queue == items_[i].queue && items_[j].key == items_[i].key &&
+               items_[j].material->SameBatchState(*items_[i].material)) {
+            nearest = std::min(nearest, items_[j].distance);
+            ++j;
+        }
+        groups_.push_back({i, j, nearest, items_[i].queue});
+        i = j;
+    }
+    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.nearest < b.nearest;
+    });
+    for (const Group& g : groups_) DrawRun(g.begin, g.end);
+}
+
+// Draws items [begin, end) that share a material state: same meshes instanced, lone small meshes merged.
+void RenderPipeline::DrawRun(std::size_t begin, std::size_t end) {
+    const Material& material = *items_[begin].material;
+    order_.clear();  // lone small meshes, for the stream
+    for (std::size_t i = begin; i < end;) {
+        const Item& first = items_[i];
+        std::size_t j = i + 1;
+        while (j < end && items_[j].mesh == first.mesh && items_[j].submesh == first.submesh &&
+               items_[j].mirrored == first.mirrored)
+            ++j;
+        if (j - i == 1 && first.small) {
+            order_.push_back(i);
+        } else {
+            instances_.clear();
+            for (std::size_t k = i; k < j; ++k) {
+                InstanceData d;
+                d.model = items_[k].model;
+                items_[k].material->InstanceValues(d.color, d.params);
+                instances_.push_back(d);
+            }
+            device_->DrawMesh(*first.mesh, first.submesh, material, instances_.data(), static_cast<int>(instances_.size()),
+                              first.mirrored);
+            ++stats_.drawCalls;
+            if (instances_.size() > 1) ++stats_.instancedDraws;
+            stats_.triangles += static_cast<int>(first.mesh->GetTriangles(first.submesh).size() / 3 * instances_.size());
+        }
+        i = j;
+    }
+    if (order_.size() == 1) {
+        const Item& it = items_[order_[0]];
+        InstanceData d;
+        d.model = it.model;
+        it.material->InstanceValues(d.color, d.params);
+        device_->DrawMesh(*it.mesh, it.submesh, material, &d, 1, it.mirrored);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(it.mesh->GetTriangles(it.submesh).size() / 3);
+        return;
+    }
+    for (std::size_t idx : order_) AppendToStream(items_[idx]);
+    FlushStream(material);
+}
+
+void RenderPipeline::AppendToStream(const Item& it) {
+    const Mesh& mesh = *it.mesh;
+    Vector4 icolor, iparams;
+    it.material->InstanceValues(icolor, iparams);
+    const auto base = static_cast<std::uint32_t>(streamVertices_.size());
+    const auto& v = mesh.vertices();
+    const auto& n = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& c = mesh.colors();
+    const bool hasN = n.size() == v.size(), hasUV = uv.size() == v.size(), hasC = c.size() == v.size();
+    const glm::mat3 linear(it.model);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    const Vector3 offset(it.model[3]);
+    // Without scale the normal matrix keeps lengths: no normalising per vertex.
+    const bool rigid = std::abs(glm::dot(linear[0], linear[0]) - 1) < 1e-4f && std::abs(glm::dot(linear[1], linear[1]) - 1) < 1e-4f &&
+                       std::abs(glm::dot(linear[2], linear[2]) - 1) < 1e-4f;
+    streamVertices_.resize(base + v.size());
+    StreamVertex* out = streamVertices_.data() + base;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        StreamVertex& sv = out[i];
+        sv.position = linear * v[i] + offset;
+        if (hasN) {
+            Vector3 wn = normalMatrix * n[i];
+            if (!rigid) {
+                float len2 = glm::dot(wn, wn);
+                wn = len2 > 0 ? wn / std::sqrt(len2) : wn;
+            }
+            sv.normal = wn;
+        } else {
+            sv.normal = Vector3(0);
+        }
+        sv.uv = hasUV ? uv[i] : Vector2(0);
+        sv.color = hasC ? PackColor(c[i]) : 0xffffffffu;
+        sv.instanceColor = icolor;
+        sv.instanceParams = iparams;
+    }
+    const auto& tris = mesh.GetTriangles(it.submesh);
+    const std::size_t first = streamIndices_.size();
+    streamIndices_.resize(first + tris.size());
+    std::uint32_t* idx = streamIndices_.data() + first;
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        // A mirrored object's triangles turn the other way once in world space: turn them back.
+        idx[t] = base + tris[t];
+        idx[t + 1] = base + tris[it.mirrored ? t + 2 : t + 1];
+        idx[t + 2] = base + tris[it.mirrored ? t + 1 : t + 2];
+    }
+}
+
+void RenderPipeline::AppendParticles(const ParticleSystem& ps, const Matrix4x4& view) {
+    // Camera-facing quads: the camera's right and up axes in world space.
+    const Vector3 right(view[0][0], view[1][0], view[2][0]);
+    const Vector3 up(view[0][1], view[1][1], view[2][1]);
+    const Matrix4x4& toWorld = ps.transform()->localToWorldMatrix();
+    const bool world = ps.worldSpace();
+    for (const Particle& p : ps.particles()) {
+        Vector3 centre = world ? p.position : Vector3(toWorld * Vector4(p.position, 1));
+        float half = ps.CurrentSize(p) * 0.5f;
+        std::uint32_t color = PackColor(ps.CurrentColor(p));
+        const auto base = static_cast<std::uint32_t>(streamVertices_.size());
+        const Vector3 corners[4] = {centre - right * half - up * half, centre + right * half - up * half,
+                                    centre + right * half + up * half, centre - right * half + up * half};
+        const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            StreamVertex sv;
+            sv.position = corners[k];
+            sv.normal = -glm::cross(right, up);
+            sv.uv = uvs[k];
+            sv.color = color;
+            sv.instanceColor = Vector4(1);
+            sv.instanceParams = Vector4(0);
+            streamVertices_.push_back(sv);
+        }
+        streamIndices_.insert(streamIndices_.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
+    }
+}
+
+void RenderPipeline::FlushStream(const Material& material) {
+    if (!streamIndices_.empty()) {
+        device_->DrawStream(streamVertices_.data(), static_cast<int>(streamVertices_.size()), streamIndices_.data(),
+                            static_cast<int>(streamIndices_.size()), material);
+        ++stats_.drawCalls;
+        ++stats_.streamDraws;
+        stats_.triangles += static_cast<int>(streamIndices_.size() / 3);
+    }
+    streamVertices_.clear();
+    streamIndices_.clear();
+}
+
+void RenderPipeline::DrawTransparent(const Matrix4x4& view) {
+    if (transparent_.empty()) return;
+    std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.distance > b.distance;  // far first
+    });
+    // Consecutive objects of one material state share a stream; order is kept.
+    const Material* streamMaterial = nullptr;
+    for (std::size_t i = 0; i < transparent_.size();) {
+        const Item& it = transparent_[i];
+        if (streamMaterial && !it.material->SameBatchState(*streamMaterial)) {
+            FlushStream(*streamMaterial);
+            streamMaterial = nullptr;
+        }
+        if (it.particles) {
+            AppendParticles(*it.particles, view);
+            streamMaterial = it.material;
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < transparent_.size() && !transparent_[j].particles && transparent_[j].mesh == it.mesh &&
+               transparent_[j].submesh == it.submesh && transparent_[j].mirrored == it.mirrored &&
+               transparent_[j].material->SameBatchState(*it.material))
+            ++j;
+        if (j - i == 1 && it.small) {
+            AppendToStream(it);
+            streamMaterial = it.material;
+            ++i;
+            continue;
+        }
+        if (streamMaterial) {
+            FlushStream(*streamMaterial);
+            streamMaterial = nullptr;
+        }
+        instances_.clear();
+        for (std::size_t k = i; k < j; ++k) {
+            InstanceData d;
+            d.model = transparent_[k].model;
+            transparent_[k].material->InstanceValues(d.color, d.params);
+            instances_.push_back(d);
+        }
+        device_->DrawMesh(*it.mesh, it.submesh, *it.material, instances_.data(), static_cast<int>(instances_.size()),
+                          it.mirrored);
+        ++stats_.drawCalls;
+        if (instances_.size() > 1) ++stats_.instancedDraws;
+        stats_.triangles += static_cast<int>(it.mesh->GetTriangles(it.submesh).size() / 3 * instances_.size());
+        i = j;
+    }
+    if (streamMaterial) FlushStream(*streamMaterial);
+}
+
+}  // namespace tf

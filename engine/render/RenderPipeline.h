@@ -1,0 +1,106 @@
+// RenderPipeline: the forward renderer, an engine service. Each frame (the loop's render phase) it draws
+// every enabled base camera in order (render-texture cameras first, then by depth), each followed by
+// the overlay cameras of its stack, then raises screenOverlay for the screen-overlay canvases.
+// Per camera: renderers on the culling mask's layers that the frustum sees are split into opaque
+// (drawn front to back) and transparent (back to front) queues; objects whose materials share a state
+// are drawn together: instanced when they share a mesh, merged into one vertex stream when their meshes
+// are small. Stats of the last frame are kept for tests and benchmarks.
+#pragma once
+
+#include "engine/app/EngineLoop.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderDevice.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tf {
+
+class Camera;
+class Material;
+class Mesh;
+class ParticleSystem;
+class Renderer;
+class RenderTexture;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int visibleObjects = 0;   // renderers and particle systems drawn, summed over cameras
+    int culledObjects = 0;    // outside a camera's frustum
+    int instancedDraws = 0;
+    int streamDraws = 0;
+    int triangles = 0;
+};
+
+class RenderPipeline final : public EngineService {
+public:
+    RenderPipeline();
+    ~RenderPipeline() override;
+
+    // The device starts as the null device; the window or the offscreen context installs the GL one.
+    void SetDevice(std::unique_ptr<RenderDevice> device);
+    RenderDevice& device() { return *device_; }
+
+    // Renders into the loop's render phase from now on (once per loop).
+    void Attach(EngineLoop& loop);
+    void Detach();
+
+    // Draws every camera now (what the render phase does).
+    void RenderFrame();
+    // Draws one camera now, into its target.
+    void RenderCamera(Camera& camera);
+    // Draws the given renderers with their shared materials into `target` (the screen when nullptr)
+    // through this view and projection, after clearing it to clearColor: a one-off pass of its own, as
+    // a render-to-texture helper needs.
+    void DrawRenderers(const std::vector<Renderer*>& renderers, const Matrix4x4& view, const Matrix4x4& projection,
+                       RenderTexture* target, const Color& clearColor);
+
+    const RenderStats& stats() const { return stats_; }
+
+    // Raised after every camera, with the device drawing into the screen (screen-overlay canvases).
+    Event<> screenOverlay;
+    // Raised after a camera has drawn its objects (screen-camera canvases of that camera).
+    Event<Camera&> cameraRendered;
+    // Called at the end of every frame to show it (the window's buffer swap).
+    std::function<void()> present;
+
+    // Objects with meshes up to this many vertices are merged into a shared stream when drawn alone.
+    static constexpr int kStreamVertexLimit = 300;
+
+private:
+    struct Item;
+    struct Frustum;
+    void DrawCamera(Camera& camera, Camera& base, bool isBase);
+    CameraUniforms Uniforms(const Matrix4x4& view, const Matrix4x4& projection) const;
+    void CollectRenderer(Renderer* renderer, int mask, const Frustum& frustum, const Matrix4x4& view);
+    void DrawOpaque();
+    void DrawTransparent(const Matrix4x4& view);
+    void DrawRun(std::size_t begin, std::size_t end);
+    void FlushStream(const Material& material);
+    void AppendToStream(const Item& item);
+    void AppendParticles(const ParticleSystem& ps, const Matrix4x4& view);
+
+    std::unique_ptr<RenderDevice> device_;
+    EngineLoop* loop_ = nullptr;
+    EventToken renderToken_ = 0;
+    RenderStats stats_;
+
+    // Reused every frame, so a steady frame allocates nothing.
+    std::vector<Item> items_;
+    std::vector<Item> transparent_;
+    std::vector<std::size_t> order_;
+    std::vector<InstanceData> instances_;
+    std::vector<StreamVertex> streamVertices_;
+    std::vector<std::uint32_t> streamIndices_;
+    struct Group {
+        std::size_t begin, end;
+        float nearest;
+        int queue;
+    };
+    std::vector<Group> groups_;
+};
+
+}  // namespace tf

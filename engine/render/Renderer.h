@@ -1,0 +1,51 @@
+// Renderer: the base of what draws an object's mesh with materials (MeshRenderer).
+// Its materials are shared assets; material() gives this renderer its own copy the first time it is read
+// after a shared material was assigned, so changing it touches no other object.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/object/Behaviour.h"
+#include "engine/render/Material.h"
+
+#include <memory>
+#include <vector>
+
+namespace tf {
+
+// The axis-aligned box around a local box moved by a matrix.
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& m);
+
+class Renderer : public Behaviour {
+public:
+    ~Renderer() override;
+
+    const std::shared_ptr<Material>& sharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+
+    // This renderer's own copy of its first material, made on the first read after a shared assignment.
+    Material* material();
+    // Makes `material` this renderer's own (no copy is made on the next read).
+    void SetMaterial(std::shared_ptr<Material> material);
+    // Every material made this renderer's own, as material() does for the first.
+    std::vector<Material*> materials();
+
+    // The world-space bounds of what is drawn.
+    virtual Bounds bounds() const = 0;
+
+    template <class V> void Fields(V& v) { v("materials", materials_); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<bool> owned_;
+
+private:
+    friend struct RenderWorld;
+    int worldIndex_ = -1;
+};
+
+}  // namespace tf

@@ -1,0 +1,104 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace tf {
+
+Texture2D::Texture2D(int width, int height, bool mipChain) : mipChain_(mipChain) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 255);
+}
+
+Texture2D::~Texture2D() { ReleaseGpuHandle(GpuResourceKind::Texture, gpu_); }
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, bool mipChain) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Errorf("Cannot read texture {}: no such file", path);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto tex = std::make_shared<Texture2D>(1, 1, mipChain);
+    if (!tex->LoadImage(bytes.data(), bytes.size())) {
+        Log::Errorf("Cannot read texture {}: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "not an image");
+        return nullptr;
+    }
+    std::string name = path;
+    if (auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos) name = name.substr(0, dot);
+    tex->SetName(name);
+    return tex;
+}
+
+bool Texture2D::LoadImage(const std::uint8_t* data, std::size_t size) {
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    if (!decoded) return false;
+    width_ = w;
+    height_ = h;
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    pixels_.resize(stride * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)  // files store the top row first
+        std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * stride,
+                    decoded + static_cast<std::size_t>(h - 1 - y) * stride, stride);
+    stbi_image_free(decoded);
+    ++version_;
+    return true;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::whiteTexture() {
+    // Never destroyed: objects must not outlive the object table at exit.
+    static const auto* white = [] {
+        auto* t = new std::shared_ptr<Texture2D>(std::make_shared<Texture2D>(1, 1, false));
+        (*t)->SetName("White");
+        return t;
+    }();
+    return *white;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint32_t packed = PackColor(c);
+    std::memcpy(&pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4], &packed, 4);
+}
+
+void Texture2D::SetPixels32(const std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() != pixels_.size()) {
+        Log::Errorf("Texture2D.SetPixels32: {} bytes given for a {} x {} texture", rgba.size(), width_, height_);
+        return;
+    }
+    pixels_ = rgba;
+}
+
+void Texture2D::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 255);
+    ++version_;
+}
+
+int Texture2D::mipmapCount() const {
+    if (!mipChain_) return 1;
+    int levels = 1;
+    for (int s = std::max(width_, height_); s > 1; s /= 2) ++levels;
+    return levels;
+}
+
+}  // namespace tf

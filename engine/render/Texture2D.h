@@ -1,0 +1,45 @@
+// Texture2D: an RGBA8 picture. Rows are kept bottom row first, so pixel (0, 0) is the bottom-left
+// corner and texture coordinate v = 1 is the top of the picture, as the meshes expect.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+class Texture2D final : public Texture {
+public:
+    Texture2D(int width, int height, bool mipChain = true);
+    ~Texture2D() override;
+
+    // Reads a PNG (or any format stb_image knows) from a file; nullptr and an error naming the file on
+    // failure.
+    static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path, bool mipChain = true);
+    // Replaces size and pixels with the decoded image; false (texture unchanged) if it cannot be decoded.
+    bool LoadImage(const std::uint8_t* data, std::size_t size);
+    // A 1 x 1 white texture, used where a material has no texture.
+    static const std::shared_ptr<Texture2D>& whiteTexture();
+
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& c);
+    // Pixels as RGBA8, bottom row first.
+    const std::vector<std::uint8_t>& rawData() const { return pixels_; }
+    void SetPixels32(const std::vector<std::uint8_t>& rgba);
+    // Marks the pixels changed, so the next draw uploads them.
+    void Apply() { ++version_; }
+    void Resize(int width, int height);
+
+    bool mipChain() const { return mipChain_; }
+    int mipmapCount() const;
+
+private:
+    std::vector<std::uint8_t> pixels_;
+    bool mipChain_;
+};
+
+}  // namespace tf
