@@ -10,14 +10,13 @@
 namespace tf {
 
 void Transform::Invalidate() {
+    globalVersion_++;
     worldDirty_ = true;
     version_++;
     hasChanged = true;
     if (GameObject* g = gameObject())
         for (const auto& child : g->children_) child->transform_->Invalidate();
 }
-
-std::uint64_t Transform::version() const { return version_; }
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;

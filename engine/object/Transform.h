@@ -60,7 +60,9 @@ public:
     void SetAsLastSibling();
 
     // Incremented whenever this transform or an ancestor moves (physics and renderers sync on it).
-    std::uint64_t version() const;
+    std::uint64_t version() const { return version_; }
+    // Incremented whenever any transform moves: "has anything moved since" in one comparison.
+    static std::uint64_t globalVersion() { return globalVersion_; }
     bool hasChanged = false;
 
 private:
@@ -72,6 +74,7 @@ private:
     mutable Matrix4x4 world_{1};
     mutable bool worldDirty_ = true;
     std::uint64_t version_ = 0;
+    static inline std::uint64_t globalVersion_ = 0;
 };
 
 }  // namespace tf
