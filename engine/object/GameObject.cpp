@@ -1,5 +1,7 @@
 #include "engine/object/GameObject.h"
 
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
 #include "engine/object/BehaviourRunner.h"
 #include "engine/object/ComponentList.h"
 #include "engine/scene/Scene.h"
@@ -66,6 +68,20 @@ void GameObject::RemoveComponent(Component* c) {
     }
     auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+}
+
+void GameObject::SetTag(std::string_view tag) {
+    if (!LayerMask::IsTagDefined(tag)) {
+        Log::Error(fmt::format("Tag: {} is not defined.", tag));
+        return;
+    }
+    tag_ = std::string(tag);
+}
+
+bool GameObject::CompareTag(std::string_view tag) const {
+    if (tag_ == tag) return true;
+    if (!LayerMask::IsTagDefined(tag)) Log::Error(fmt::format("Tag: {} is not defined.", tag));
+    return false;
 }
 
 void GameObject::SetActive(bool active) {

@@ -24,8 +24,9 @@ public:
     Scene* scene() const { return scene_; }
 
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string_view tag) { tag_ = std::string(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Tags come from the content's tag list; an undeclared tag is reported as an error.
+    void SetTag(std::string_view tag);
+    bool CompareTag(std::string_view tag) const;
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 

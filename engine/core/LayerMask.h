@@ -1,0 +1,45 @@
+// LayerMask: the 32 named layers and the list of tags, authored in Resources/TagsAndLayers.json:
+//   { "$type": "TagsAndLayers",
+//     "tags":   ["Untagged", "MainCamera", "Player", "HitBox", "Enemy"],
+//     "layers": ["Default", "", "Ignore Raycast", ...] }     // index = layer number, "" = unnamed
+// The file is read on first use (and again when the content folder changes); without it the
+// built-in defaults below apply. A mask is a bit set of layers: GetMask("AnimationRig") = 1 << 8.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tf {
+
+struct LayerMask {
+    static constexpr int kLayerCount = 32;
+
+    int value = 0;
+
+    constexpr LayerMask() = default;
+    constexpr LayerMask(int v) : value(v) {}  // NOLINT: a mask converts from and to its bits
+    constexpr operator int() const { return value; }  // NOLINT
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < kLayerCount && (value & (1 << layer)) != 0;
+    }
+
+    // The layer number of a name, or -1 when no layer has that name.
+    static int NameToLayer(std::string_view name);
+    // The name of a layer, or "" when it is unnamed or out of range.
+    static std::string LayerToName(int layer);
+    // The mask of the named layers; an unknown name adds nothing and logs a warning.
+    static int GetMask(std::initializer_list<std::string_view> names);
+    template <class... N>
+    static int GetMask(N... names) { return GetMask({std::string_view(names)...}); }
+
+    // Tags that the content declares ("Untagged" always among them).
+    static const std::vector<std::string>& tags();
+    static bool IsTagDefined(std::string_view tag);
+
+    // Forgets what was read, so the next call reads the file again.
+    static void Reload();
+};
+
+}  // namespace tf
