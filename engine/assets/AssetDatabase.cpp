@@ -1,0 +1,252 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include "engine/app/EngineLoop.h"
+#include "engine/assets/ContentProblems.h"
+#include "engine/assets/Prefab.h"
+#include "engine/platform/Application.h"
+#include "engine/reflect/JsonOverwriter.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace tf {
+
+TF_REGISTER_TYPE(Prefab, "Prefab");
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::string_view kMissing = "no asset '";
+
+struct Cache {
+    std::string root;  // the content root the entries came from
+    std::unordered_map<std::string, std::shared_ptr<Asset>> loaded;
+    std::unordered_map<std::string, std::string> failed;
+};
+Cache& C() {
+    // Never destroyed: assets are Objects, and the object table may be gone by the time static
+    // destructors would reach a cache.
+    static Cache* c = new Cache;
+    return *c;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string StemOf(const std::string& canonical) {
+    auto slash = canonical.find_last_of('/');
+    return slash == std::string::npos ? canonical : canonical.substr(slash + 1);
+}
+
+std::shared_ptr<Asset> Build(const std::string& canonical, const std::string& file, std::string& error,
+                             std::shared_ptr<JsonDocument>& json) {
+    std::string text;
+    if (!AssetDatabase::ReadContentFile(file, text, error)) return nullptr;
+    json = std::make_shared<JsonDocument>();
+    std::string parseError;
+    if (!json->Parse(text, parseError)) {
+        error = file + ": " + parseError;
+        return nullptr;
+    }
+    if (!json->root().IsObject()) {
+        error = file + ": expected a JSON object";
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset;
+    if (EndsWith(file, ".prefab.json")) {
+        auto prefab = std::make_shared<Prefab>();
+        prefab->SetDescription(json, file);
+        asset = prefab;
+    } else {
+        JsonNode type = json->root().Find("$type");
+        if (!type) {
+            error = file + ": $type: missing (an asset file names its class)";
+            return nullptr;
+        }
+        if (!type.IsString()) {
+            error = file + ": $type: expected a string";
+            return nullptr;
+        }
+        std::string name(type.AsString());
+        const TypeInfo* info = TypeRegistry::Find(name);
+        if (!info) {
+            error = file + ": $type: unknown asset type '" + name + "'";
+            return nullptr;
+        }
+        std::unique_ptr<Object> made = info->create && !info->IsComponent() ? info->create() : nullptr;
+        auto* raw = dynamic_cast<Asset*>(made.get());
+        if (!raw || dynamic_cast<Prefab*>(raw)) {
+            error = file + ": $type: '" + name + "' is not an asset type";
+            return nullptr;
+        }
+        made.release();
+        asset.reset(raw);
+    }
+    asset->SetName(StemOf(canonical));
+    return asset;
+}
+}  // namespace
+
+std::string AssetDatabase::ContentRoot() {
+    const std::string& set = Application::contentPath();
+    if (!set.empty()) return set;
+    static const std::string fallback = [] {
+        std::string base;
+        if (char* p = SDL_GetBasePath()) {
+            base = p;
+            SDL_free(p);
+        }
+        std::error_code ec;
+        if (!base.empty() && fs::is_directory(fs::path(base) / "_Game", ec)) return (fs::path(base) / "_Game").string();
+        return std::string("_Game");
+    }();
+    return fallback;
+}
+
+std::string AssetDatabase::Canonical(std::string_view path) {
+    std::string p(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    while (p.rfind("./", 0) == 0) p.erase(0, 2);
+    while (!p.empty() && p.front() == '/') p.erase(0, 1);
+    if (EndsWith(p, ".prefab.json"))
+        p.resize(p.size() - 12);
+    else if (EndsWith(p, ".json"))
+        p.resize(p.size() - 5);
+    return p;
+}
+
+std::string AssetDatabase::FileOf(std::string_view path) {
+    std::string canonical = Canonical(path);
+    if (canonical.empty()) return {};
+    fs::path root = ContentRoot();
+    std::error_code ec;
+    for (const char* ext : {".json", ".prefab.json"}) {
+        std::string candidate = canonical + ext;
+        if (fs::is_regular_file(root / candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+bool AssetDatabase::ReadContentFile(const std::string& relativeFile, std::string& text, std::string& error) {
+    std::ifstream in(fs::path(ContentRoot()) / relativeFile, std::ios::binary);
+    if (!in) {
+        error = relativeFile + ": cannot be opened";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        error = relativeFile + ": cannot be read";
+        return false;
+    }
+    text = ss.str();
+    return true;
+}
+
+bool AssetDatabase::IsMissing(const std::string& error) { return error.rfind(kMissing, 0) == 0; }
+
+std::string AssetDatabase::WrongTypeMessage(const Asset& asset, std::string_view expected) {
+    std::string_view actual = asset.TypeName();
+    return "asset '" + asset.assetPath() + "' is a " + std::string(actual.empty() ? "different type" : actual) +
+           ", not a " + std::string(expected);
+}
+
+std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string* error) {
+    std::string why;
+    std::shared_ptr<Asset> result;
+    try {
+        Cache& c = C();
+        std::string root = ContentRoot();
+        if (c.root != root) {
+            c.loaded.clear();
+            c.failed.clear();
+            c.root = root;
+            EngineLoop::AtShutdown(&AssetDatabase::Clear);
+        }
+        std::string canonical = Canonical(path);
+        if (auto it = c.loaded.find(canonical); it != c.loaded.end()) return it->second;
+        if (auto it = c.failed.find(canonical); it != c.failed.end()) {
+            if (error) *error = it->second;
+            return nullptr;
+        }
+        std::string file = canonical.empty() ? std::string() : FileOf(canonical);
+        std::shared_ptr<JsonDocument> json;
+        if (file.empty()) {
+            why = std::string(kMissing) + canonical + "'";
+        } else if ((result = Build(canonical, file, why, json))) {
+            result->assetPath_ = canonical;
+            // Cached before its fields are read, so references back to it (cycles) find it.
+            c.loaded.emplace(canonical, result);
+            if (!dynamic_cast<Prefab*>(result.get())) {
+                Asset* raw = result.get();
+                RecordRef record{raw, [](void* o, FieldVisitor& v) { static_cast<Asset*>(o)->Visit(v); }};
+                ReadResult read = JsonOverwriter::Overwrite(json->root(), record);
+                ContentProblems::Report(file, read.problems);
+            }
+            result->OnLoaded();
+            return result;
+        }
+        c.failed.emplace(canonical, why);
+    } catch (const std::exception& e) {
+        why = std::string(path) + ": " + e.what();
+        result.reset();
+    }
+    if (error) *error = why;
+    return nullptr;
+}
+
+void AssetDatabase::ReportError(const std::string& error) { ContentProblems::Report(error); }
+
+namespace {
+// Drops the asset objects that AssetRef fields hold (keeping their paths), so that assets referring to
+// each other in a cycle are freed.
+class ReleaseReferences final : public FieldVisitor {
+public:
+    void VisitBool(std::string_view, bool&) override {}
+    void VisitInt(std::string_view, int&) override {}
+    void VisitInt64(std::string_view, std::int64_t&) override {}
+    void VisitUInt(std::string_view, std::uint32_t&) override {}
+    void VisitFloat(std::string_view, float&) override {}
+    void VisitDouble(std::string_view, double&) override {}
+    void VisitString(std::string_view, std::string&) override {}
+    void VisitRecord(std::string_view, RecordRef record) override { record.Visit(*this); }
+    void VisitList(std::string_view, ListRef list) override {
+        for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+    }
+    void VisitAsset(std::string_view, AssetRefBase& ref) override { ref.SetPath(std::string(ref.path())); }
+    void VisitObjectRef(std::string_view, RefSlot) override {}
+    void VisitVector2(std::string_view, Vector2&) override {}
+    void VisitVector3(std::string_view, Vector3&) override {}
+    void VisitVector4(std::string_view, Vector4&) override {}
+    void VisitVector2Int(std::string_view, Vector2Int&) override {}
+    void VisitQuaternion(std::string_view, Quaternion&) override {}
+    void VisitColor(std::string_view, Color&) override {}
+    void VisitRect(std::string_view, Rect&) override {}
+    void VisitCurve(std::string_view, AnimationCurve&) override {}
+    void VisitGradient(std::string_view, Gradient&) override {}
+};
+
+void ReleaseAll(std::unordered_map<std::string, std::shared_ptr<Asset>>& loaded) {
+    auto owned = std::move(loaded);
+    loaded.clear();
+    ReleaseReferences release;
+    for (auto& [path, asset] : owned)
+        if (asset) asset->Visit(release);
+}
+}  // namespace
+
+void AssetDatabase::Clear() {
+    Cache& c = C();
+    c.failed.clear();
+    c.root.clear();
+    ReleaseAll(c.loaded);
+}
+
+}  // namespace tf

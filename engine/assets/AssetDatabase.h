@@ -1,0 +1,61 @@
+// AssetDatabase: loads each asset file under the content root once, by path, and shares it.
+//   auto axe = AssetDatabase::Load<WeaponData>("Data/Weapons/Axe1");    // _Game/Data/Weapons/Axe1.json
+// A path is relative to the content root, without extension; "X" names X.json or X.prefab.json.
+// An asset file is {"$type": "ClassName", ...fields...} (prefab files need no $type). References to
+// other assets (AssetRef fields) are paths and load with it; a cycle of references is fine.
+// Problems in a file are reported once, when it loads (see ContentProblems); a missing or unreadable
+// file gives null.
+#pragma once
+
+#include "engine/assets/Asset.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tf {
+
+class AssetDatabase {
+public:
+    // The content root: Application::contentPath() when set, else _Game beside the executable, else
+    // ./_Game.
+    static std::string ContentRoot();
+
+    // The asset, loaded on first use; null (and a reported problem) when it is missing, unreadable or
+    // not a T.
+    template <class T = Asset>
+    static std::shared_ptr<T> Load(std::string_view path) {
+        std::string error;
+        std::shared_ptr<Asset> asset = TryLoad(path, &error);
+        if (!asset) {
+            ReportError(error);
+            return nullptr;
+        }
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (!typed) ReportError(WrongTypeMessage(*asset, TypeNameOf<T>()));
+        return typed;
+    }
+
+    // The asset, or null with the reason in `error` (nothing is reported for the file itself; field
+    // problems inside a file that loads are).
+    static std::shared_ptr<Asset> TryLoad(std::string_view path, std::string* error);
+    // True when the reason TryLoad gave means "no such file".
+    static bool IsMissing(const std::string& error);
+    static std::string WrongTypeMessage(const Asset& asset, std::string_view expected);
+
+    // The normal form of an asset path: no leading "./" or "/", no ".json" or ".prefab.json".
+    static std::string Canonical(std::string_view path);
+    // The file an asset path names, relative to the content root ("Data/Weapons/Axe1.json"); empty
+    // when there is none.
+    static std::string FileOf(std::string_view path);
+    // Reads a file below the content root; false with the reason.
+    static bool ReadContentFile(const std::string& relativeFile, std::string& text, std::string& error);
+
+    // Forgets every loaded asset (the engine does this when it shuts down).
+    static void Clear();
+
+private:
+    static void ReportError(const std::string& error);
+};
+
+}  // namespace tf

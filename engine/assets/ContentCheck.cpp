@@ -1,0 +1,121 @@
+#include "engine/assets/ContentCheck.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildSettings.h"
+#include "engine/assets/ContentProblems.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneBuilder.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/platform/Application.h"
+#include "engine/reflect/JsonOverwriter.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tf {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool EndsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Asset files are the JSON files with a $type, and every JSON file of Resources/. A file that is not
+// JSON at all is a problem wherever it is.
+bool IsAssetFile(const std::string& relative) {
+    if (relative.rfind("Resources/", 0) == 0) return true;
+    std::string text, error;
+    if (!AssetDatabase::ReadContentFile(relative, text, error)) return true;
+    JsonDocument json;
+    if (!json.Parse(text, error)) return true;
+    return static_cast<bool>(json.root().Find("$type"));
+}
+
+// Builds a scene or prefab into a scratch scene that is destroyed afterwards, waking nothing.
+class Scratch {
+public:
+    Scratch() : scene_(SceneManager::CreateScene("(content check)")), previous_(SceneManager::GetActiveScene()) {}
+    ~Scratch() {
+        SceneManager::UnloadSceneImmediate(scene_);
+        if (previous_ && previous_ != scene_) SceneManager::SetActiveScene(previous_);
+    }
+    Scene& scene() { return *scene_; }
+
+private:
+    Scene* scene_;
+    Scene* previous_;
+};
+}  // namespace
+
+std::vector<std::string> CheckContent(const std::string& root) {
+    ContentProblems::Collector collector;
+    std::string previousRoot = Application::contentPath();
+    Application::SetContentPath(root);
+    AssetDatabase::Clear();
+
+    std::vector<std::string> files;
+    std::error_code ec;
+    bool exists = fs::is_directory(root, ec);
+    if (!exists) {
+        ContentProblems::Report(root + ": no such content folder");
+    } else {
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::string relative = fs::relative(it->path(), root, ec).generic_string();
+            if (EndsWith(relative, ".json")) files.push_back(relative);
+        }
+    }
+    std::sort(files.begin(), files.end());
+
+    for (const std::string& conflict : TypeRegistry::Conflicts()) ContentProblems::Report(conflict);
+
+    for (const std::string& file : files) {
+        if (EndsWith(file, ".scene.json")) {
+            Scratch scratch;
+            SceneLoader loader(file, scratch.scene());
+            if (loader.Read()) loader.BuildSome(1 << 30);
+            loader.Finish(false);  // references are checked; nothing wakes
+        } else if (EndsWith(file, ".prefab.json")) {
+            std::string error;
+            std::shared_ptr<Asset> asset = AssetDatabase::TryLoad(file, &error);
+            auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
+            if (!prefab) {
+                ContentProblems::Report(error);
+                continue;
+            }
+            Scratch scratch;
+            SceneBuilder builder(prefab->file(), &scratch.scene());
+            builder.BuildPrefab(*prefab, nullptr, "");
+        } else if (IsAssetFile(file)) {
+            std::string error;
+            if (!AssetDatabase::TryLoad(file, &error)) ContentProblems::Report(error);
+        }
+    }
+
+    // Every scene the build lists must exist.
+    auto settings = exists ? Resources::Load<BuildSettings>("BuildSettings") : nullptr;
+    if (settings) {
+        for (std::size_t i = 0; i < settings->scenes.size(); ++i) {
+            std::string file = BuildSettings::SceneFileOf(settings->scenes[i]);
+            if (!fs::is_regular_file(fs::path(root) / file, ec))
+                ContentProblems::Report("Resources/BuildSettings.json: scenes[" + std::to_string(i) + "]: no scene file " +
+                                        file);
+        }
+    } else if (exists && !Resources::Exists("BuildSettings")) {
+        ContentProblems::Report("Resources/BuildSettings.json: missing (it lists the game's scenes)");
+    }
+
+    AssetDatabase::Clear();
+    Application::SetContentPath(previousRoot);
+    // A prefab's problem shows again in every scene that uses it; list it once.
+    std::vector<std::string> unique;
+    for (const std::string& p : collector.problems())
+        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(p);
+    return unique;
+}
+
+}  // namespace tf

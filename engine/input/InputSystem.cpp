@@ -1,0 +1,147 @@
+#include "engine/input/InputSystem.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace tf {
+
+std::string_view TouchPhaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Stationary: return "stationary";
+        case TouchPhase::Ended: return "ended";
+        case TouchPhase::Cancelled: return "cancelled";
+    }
+    return "unknown";
+}
+
+std::optional<TouchPhase> TouchPhaseFromName(std::string_view name) {
+    for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,
+                         TouchPhase::Cancelled})
+        if (TouchPhaseName(p) == name) return p;
+    return std::nullopt;
+}
+
+InputSystem::InputSystem() : loop_(EngineLoop::current()), serial_(++nextSerial_) {
+    current_ = this;
+    if (loop_) loop_->hooks().poll.Add(this, &InputSystem::Poll);
+}
+
+InputSystem::~InputSystem() {
+    if (loop_) loop_->hooks().poll.Remove(this, &InputSystem::Poll);
+    if (current_ == this) current_ = nullptr;
+}
+
+void InputSystem::SetSource(std::unique_ptr<TouchSource> source) {
+    source_ = std::move(source);
+    // Fingers of the old source will never see their up: end them cleanly instead of leaving them held.
+    cancelLive_ = true;
+    deferred_.clear();
+}
+
+InputSystem::Finger* InputSystem::FindFinger(int id) {
+    for (Finger& f : fingers_)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+bool InputSystem::IsDeferred(int id) const {
+    return std::find(deferredIds_.begin(), deferredIds_.end(), id) != deferredIds_.end();
+}
+
+void InputSystem::Defer(const TouchEvent& e) {
+    deferred_.push_back(e);
+    if (!IsDeferred(e.fingerId)) deferredIds_.push_back(e.fingerId);
+}
+
+void InputSystem::Apply(const TouchEvent& e) {
+    // Once a finger has an event held over, its later events follow it, so their order is kept.
+    if (IsDeferred(e.fingerId)) {
+        Defer(e);
+        return;
+    }
+    Finger* f = FindFinger(e.fingerId);
+    const bool over = f && (f->phase == TouchPhase::Ended || f->phase == TouchPhase::Cancelled);
+    switch (e.type) {
+        case TouchEventType::Down:
+            if (over) {
+                Defer(e);
+            } else if (f) {
+                f->position = e.position;  // a repeated down of a live finger only moves it
+            } else {
+                Finger n;
+                n.id = e.fingerId;
+                n.position = n.framePosition = e.position;
+                n.phase = TouchPhase::Began;
+                auto at = std::lower_bound(fingers_.begin(), fingers_.end(), n.id,
+                                           [](const Finger& a, int id) { return a.id < id; });
+                fingers_.insert(at, n);
+            }
+            break;
+        case TouchEventType::Move:
+            if (f && !over) f->position = e.position;
+            break;
+        case TouchEventType::Up:
+            if (!f || over) break;
+            if (f->phase == TouchPhase::Began) {
+                Defer(e);  // let the frame see the touch begin; it ends next frame
+            } else {
+                f->position = e.position;
+                f->phase = TouchPhase::Ended;
+            }
+            break;
+        case TouchEventType::Cancel:
+            if (!f || over) break;
+            if (f->phase == TouchPhase::Began)
+                Defer(e);
+            else
+                f->phase = TouchPhase::Cancelled;
+            break;
+    }
+}
+
+void InputSystem::Poll() {
+    // Fingers that ended last frame are gone; the others start the frame stationary.
+    std::erase_if(fingers_, [](const Finger& f) {
+        return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled;
+    });
+    for (Finger& f : fingers_) {
+        f.framePosition = f.position;
+        f.phase = TouchPhase::Stationary;
+    }
+
+    events_.clear();
+    if (cancelLive_) {
+        cancelLive_ = false;
+        for (const Finger& f : fingers_) events_.push_back({TouchEventType::Cancel, f.id, f.position});
+    }
+    events_.insert(events_.end(), deferred_.begin(), deferred_.end());
+    deferred_.clear();
+    deferredIds_.clear();
+    if (source_) source_->Poll(events_);
+
+    for (const TouchEvent& e : events_) {
+        if (e.fingerId < 0) {
+            Log::Errorf("[Input] touch event with negative finger id {} ignored", e.fingerId);
+            continue;
+        }
+        Apply(e);
+    }
+
+    touches_.clear();
+    for (Finger& f : fingers_) {
+        if (f.phase == TouchPhase::Stationary && f.position != f.framePosition) f.phase = TouchPhase::Moved;
+        Touch t;
+        t.fingerId = f.id;
+        t.position = f.position;
+        t.deltaPosition = f.phase == TouchPhase::Began ? Vector2(0) : f.position - f.framePosition;
+        t.phase = f.phase;
+        touches_.push_back(t);
+    }
+    ++framesPolled_;
+    polled_.Invoke();
+}
+
+}  // namespace tf

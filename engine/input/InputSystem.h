@@ -1,0 +1,81 @@
+// InputSystem: the engine service behind Input. In the loop's poll phase it reads the active touch
+// source and computes the frame's touches once; everything else reads them through Input.
+//
+// How events become touches, per finger and per frame:
+//   - a finger that went down this frame is Began (at its latest position this frame, delta zero);
+//   - a live finger whose position changed is Moved, otherwise Stationary;
+//   - an up makes it Ended (at the up position), a cancel makes it Cancelled; it is gone next frame.
+// Nothing is lost when events come faster than frames: a finger that goes down and up within one frame
+// is Began this frame and Ended the next, and a finger id that ends and goes down again within one
+// frame is Ended this frame and Began the next. Touches are listed by finger id.
+#pragma once
+
+#include "engine/app/EngineLoop.h"
+#include "engine/core/Event.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchSource.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tf {
+
+class InputSystem final : public EngineService {
+public:
+    InputSystem();  // attaches to the running loop's poll phase
+    ~InputSystem() override;
+
+    // The running engine's input system, or null when none was created yet.
+    static InputSystem* current() { return current_; }
+
+    // The new source is read from the next frame on; the old source's live fingers are cancelled then.
+    void SetSource(std::unique_ptr<TouchSource> source);
+    TouchSource* source() const { return source_.get(); }
+
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    void SetUIHitTest(std::function<bool(int fingerId)> hitTest) { uiHitTest_ = std::move(hitTest); }
+    bool IsPointerOverUI(int fingerId) const { return uiHitTest_ && uiHitTest_(fingerId); }
+
+    // Raised in the poll phase right after the frame's touches were computed.
+    Event<>& polled() { return polled_; }
+    // Frames polled since this system was created.
+    std::int64_t framesPolled() const { return framesPolled_; }
+    // Distinguishes engine runs, for objects that outlive one (recorders).
+    std::uint64_t serial() const { return serial_; }
+
+    // One frame: the loop calls it through the poll hook.
+    void Poll();
+
+private:
+    struct Finger {
+        int id = 0;
+        Vector2 position{0};
+        Vector2 framePosition{0};  // position at the start of this frame
+        TouchPhase phase = TouchPhase::Began;
+    };
+    Finger* FindFinger(int id);
+    bool IsDeferred(int id) const;
+    void Defer(const TouchEvent& e);
+    void Apply(const TouchEvent& e);
+
+    static inline InputSystem* current_ = nullptr;
+    static inline std::uint64_t nextSerial_ = 0;
+
+    EngineLoop* loop_ = nullptr;
+    std::unique_ptr<TouchSource> source_;
+    bool cancelLive_ = false;
+    std::vector<Finger> fingers_;         // sorted by id
+    std::vector<TouchEvent> events_;      // this frame's events (reused)
+    std::vector<TouchEvent> deferred_;    // events held over to the next frame
+    std::vector<int> deferredIds_;        // fingers with an event held over this frame
+    std::vector<Touch> touches_;
+    std::function<bool(int)> uiHitTest_;
+    Event<> polled_;
+    std::int64_t framesPolled_ = 0;
+    std::uint64_t serial_ = 0;
+};
+
+}  // namespace tf

@@ -1,0 +1,67 @@
+// Joint: holds the Rigidbody on its object to `connectedBody` (or to a fixed point in the world when
+// that is empty), at `anchor` in the object's local space. The joint's frame there has its x axis along
+// `axis` and its y axis along `secondaryAxis` (made perpendicular); the limits of each kind of joint
+// are measured in that frame, from the pose the two bodies had when the joint first connected.
+// The joint connects when both bodies are in the world and lets go while either is out of it.
+// Joined bodies do not collide with each other unless enableCollision is set.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/object/Behaviour.h"
+
+namespace tf {
+
+class Rigidbody;
+struct JointRec;
+
+enum class JointKind { Hinge, ConeTwist, SixDof };
+
+class Joint : public Behaviour {
+public:
+    ~Joint() override;
+
+    Rigidbody* connectedBody() const { return connectedBody_.get(); }
+    void SetConnectedBody(Rigidbody* body);
+    Vector3 anchor() const { return anchor_; }
+    void SetAnchor(const Vector3& a);
+    Vector3 axis() const { return axis_; }
+    void SetAxis(const Vector3& a);
+    Vector3 secondaryAxis() const { return secondaryAxis_; }
+    void SetSecondaryAxis(const Vector3& a);
+    bool enableCollision() const { return enableCollision_; }
+    void SetEnableCollision(bool enable);
+
+    // True while the constraint is live in the world.
+    bool isConnected() const;
+
+    virtual JointKind kind() const = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("connectedBody", connectedBody_);
+        v("anchor", anchor_);
+        v("axis", axis_);
+        v("secondaryAxis", secondaryAxis_);
+        v("enableCollision", enableCollision_);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // The limits changed: the world rebuilds the constraint (keeping the rest pose).
+    void LimitsChanged();
+    // The frame or the bodies changed: the world rebuilds the constraint from the current poses.
+    void Reconnect();
+
+private:
+    friend class PhysicsWorld;
+    Ref<Rigidbody> connectedBody_;
+    Vector3 anchor_{0};
+    Vector3 axis_{1, 0, 0};
+    Vector3 secondaryAxis_{0, 1, 0};
+    bool enableCollision_ = false;
+    JointRec* rec_ = nullptr;
+};
+
+}  // namespace tf

@@ -1,0 +1,99 @@
+// Layers and tags as the content declares them in Resources/TagsAndLayers.json.
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tf::test {
+namespace {
+
+class LayerMaskTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved = Application::contentPath(); }
+    void TearDown() override { Application::SetContentPath(saved); }
+    // Points the content root at a scratch folder holding this TagsAndLayers.json (none when empty).
+    void UseFile(const std::string& json) {
+        std::filesystem::create_directories(dir.File("Resources"));
+        if (!json.empty()) WriteFile(dir.File("Resources/TagsAndLayers.json"), json);
+        Application::SetContentPath(dir.path());
+    }
+    std::string saved;
+    TempDir dir;
+};
+
+TEST_F(LayerMaskTest, TheGamesFileNamesTheRigLayerAndTheCombatTags) {
+    Application::SetContentPath(SourceContentDir());
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("AnimationRig"), 8);
+    EXPECT_EQ(LayerMask::LayerToName(8), "AnimationRig");
+    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(31), "");
+    EXPECT_EQ(LayerMask::LayerToName(32), "");
+    EXPECT_EQ(LayerMask::GetMask("Default", "AnimationRig"), 1 | (1 << 8));
+    for (const char* tag : {"Untagged", "HitBox", "Enemy", "Player"}) EXPECT_TRUE(LayerMask::IsTagDefined(tag)) << tag;
+    EXPECT_FALSE(LayerMask::IsTagDefined("Boss"));
+
+    LogCapture logs;
+    EXPECT_EQ(LayerMask::GetMask("AnimationRig", "Nope"), 1 << 8);
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "[Physics] No layer is named \"Nope\""));
+    LayerMask rig = LayerMask::GetMask("AnimationRig");
+    EXPECT_TRUE(rig.Contains(8));
+    EXPECT_FALSE(rig.Contains(0));
+}
+
+TEST_F(LayerMaskTest, AContentFolderDeclaresItsOwnLayersAndTags) {
+    UseFile(R"({"$type": "TagsAndLayers", "tags": ["Boss", "Boss", 3],
+               "layers": ["Default", "Water", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                          "", "", "", "", "", "", "", "", "", "", "", "", "", "", "Top"]})");
+    LogCapture logs;
+    EXPECT_EQ(LayerMask::NameToLayer("Water"), 1);
+    EXPECT_EQ(LayerMask::NameToLayer("Top"), 31);
+    EXPECT_EQ(LayerMask::GetMask("Top"), static_cast<int>(1u << 31));
+    EXPECT_EQ(LayerMask::NameToLayer("AnimationRig"), -1) << "the file replaces the defaults";
+    EXPECT_EQ(LayerMask::tags(), (std::vector<std::string>{"Untagged", "Boss"}));
+    EXPECT_EQ(logs.Count(LogLevel::Error, "a tag must be a name"), 1);
+}
+
+TEST_F(LayerMaskTest, BadFilesAreReportedAndLeaveUsableLayersAndTags) {
+    struct Case {
+        const char* json;
+        const char* error;  // a fragment of the logged reason, or "" for none
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"[1, 2]", "is not a JSON object"},
+        {"{not json", "is not a JSON object"},
+        {R"({"layers": {"8": "AnimationRig"}})", "\"layers\" must be an array of 32 names"},
+        {R"({"layers": ["Default", "A", "A", "", "", "", "", "", "AnimationRig"]})", "layer name \"A\" is used twice"},
+        {R"({"tags": "Player"})", "\"tags\" must be an array of names"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::filesystem::remove_all(dir.File("Resources"));
+        UseFile(c.json);
+        LayerMask::Reload();
+        LogCapture logs;
+        EXPECT_EQ(LayerMask::NameToLayer("AnimationRig"), 8);
+        EXPECT_TRUE(LayerMask::IsTagDefined("HitBox"));
+        if (*c.error)
+            EXPECT_EQ(logs.Count(LogLevel::Error, c.error), 1);
+        else
+            EXPECT_TRUE(logs.entries().empty());
+    }
+    std::string many = R"({"layers": [)";
+    for (int i = 0; i < 33; ++i) many += (i ? ",\"L" : "\"L") + std::to_string(i) + "\"";
+    UseFile(many + "]}");
+    LayerMask::Reload();
+    LogCapture logs;
+    EXPECT_EQ(LayerMask::NameToLayer("L31"), 31);
+    EXPECT_EQ(LayerMask::NameToLayer("L32"), -1);
+    EXPECT_EQ(logs.Count(LogLevel::Error, "only 32 layers exist"), 1);
+}
+
+}  // namespace
+}  // namespace tf::test
