@@ -2,6 +2,7 @@
 // seeded randomness and no GL at all (tests, the bot, soak runs); --screenshot renders offscreen.
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
+#include "_Game/saves/ShowSaves.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -16,6 +17,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     cli.Option("content", "DIR", "content root to load (default: the _Game folder beside the executable)");
     cli.Option("record-input", "FILE", "write every frame's touches to FILE");
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
+    cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("help", "", "print this help and exit");
 
     auto fail = [&](const std::string& why) {
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
     if (!o.recordInput.empty()) recorder.emplace(o.recordInput);
 
     runner.loop().RunBootHooks();
+    if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     LoadStartScene();
 
     if (o.mode == Mode::Screenshot) return tf::RunScreenshot(runner, o.screenshot, static_cast<int>(o.frames), o.width, o.height);

@@ -1,0 +1,34 @@
+#include "MorvalenTools/save/ScriptableSaveData.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+namespace MorvalenTools::Core::Save {
+
+TF_REGISTER_TYPE(ScriptableSaveData, "ScriptableSaveData", "MorvalenTools.Core.Save.ScriptableSaveData");
+
+void ScriptableSaveData::ResetData() {
+    SaveData::ResetData();
+    currentLevel = 0;
+}
+
+void ScriptableSaveData::OnBeforeSave() {
+    SaveData::OnBeforeSave();
+    UseFileConfig(saveConfig);
+}
+
+void ScriptableSaveData::OnAfterSave() {
+    SaveData::OnAfterSave();
+    lastSaveDate = std::chrono::system_clock::now();
+}
+
+void ScriptableSaveData::OnBeforeLoad() {
+    SaveData::OnBeforeLoad();
+    UseFileConfig(saveConfig);
+}
+
+void ScriptableSaveData::OnAfterLoad() {
+    SaveData::OnAfterLoad();
+    KeepAuthoredFileConfig(saveConfig);
+}
+
+}  // namespace MorvalenTools::Core::Save

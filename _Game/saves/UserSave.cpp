@@ -1,0 +1,29 @@
+#include "_Game/saves/UserSave.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+TF_REGISTER_TYPE(UserSave, "UserSave", "UserSave");
+
+void UserSave::ResetData() {
+    SaveData::ResetData();
+    SessionCount = 0;
+    LastTimePlayed.Set(std::chrono::system_clock::now());
+    GameOptions.Reset();
+}
+
+void UserSave::OnBeforeSave() {
+    SaveData::OnBeforeSave();
+    UseFileConfig(saveConfig);
+}
+
+void UserSave::OnAfterSave() { SaveData::OnAfterSave(); }
+
+void UserSave::OnBeforeLoad() {
+    SaveData::OnBeforeLoad();
+    UseFileConfig(saveConfig);
+}
+
+void UserSave::OnAfterLoad() {
+    SaveData::OnAfterLoad();
+    KeepAuthoredFileConfig(saveConfig);
+}
