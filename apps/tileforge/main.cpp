@@ -3,6 +3,9 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
 #include "_Game/saves/ShowSaves.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
+#include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -46,8 +49,15 @@ std::string DefaultContentPath() {
     return found;
 }
 
-// The start scene: build index 0 (for now the renderer's demo scene).
-void LoadStartScene() { tf::DemoScene::Build(); }
+// The start scene: build index 0 of the build settings, or the named scene file. "Demo" is the
+// renderer's demo scene, built in code.
+bool LoadStartScene(const std::string& name) {
+    if (name == "Demo") {
+        tf::DemoScene::Build();
+        return true;
+    }
+    return tf::FileSceneSource::LoadStartScene(name) != nullptr;
+}
 
 }  // namespace
 
@@ -60,6 +70,8 @@ int main(int argc, char** argv) {
     cli.Option("seed", "S", "seed of the game's random stream (default 1)");
     cli.Option("data", "DIR", "folder for saves and preferences (default: the per-user data folder)");
     cli.Option("content", "DIR", "content root to load (default: the _Game folder beside the executable)");
+    cli.Option("scene", "NAME", "start from this scene file (_Game/Scenes/NAME.scene.json) instead of build index 0");
+    cli.Option("check-content", "", "load every asset, prefab and scene of the content, print each problem, exit 1 if any");
     cli.Option("record-input", "FILE", "write every frame's touches to FILE");
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
@@ -124,7 +136,14 @@ int main(int argc, char** argv) {
 
     runner.loop().RunBootHooks();
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
-    LoadStartScene();
+    if (cli.Has("check-content")) {
+        auto problems = tf::CheckContent(tf::AssetDatabase::ContentRoot());
+        for (const auto& p : problems) std::printf("%s\n", p.c_str());
+        std::printf("tileforge: %zu content problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
+                    tf::AssetDatabase::ContentRoot().c_str());
+        return problems.empty() ? 0 : 1;
+    }
+    if (!LoadStartScene(cli.Get("scene").value_or(""))) return 1;
 
     if (o.mode == Mode::Screenshot) return tf::RunScreenshot(runner, o.screenshot, static_cast<int>(o.frames), o.width, o.height);
 

@@ -159,10 +159,11 @@ std::unique_ptr<GameObject> GameObject::Detach() {
         list = &scene_->roots_;
     std::unique_ptr<GameObject> self;
     if (list) {
-        auto it = std::find_if(list->begin(), list->end(), [this](const auto& p) { return p.get() == this; });
-        if (it != list->end()) {
+        // From the back: unloading destroys the last object first.
+        auto it = std::find_if(list->rbegin(), list->rend(), [this](const auto& p) { return p.get() == this; });
+        if (it != list->rend()) {
             self = std::move(*it);
-            list->erase(it);
+            list->erase(std::next(it).base());
         }
     }
     parent_ = nullptr;

@@ -17,8 +17,9 @@ struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used: it is the empty reference
     std::vector<std::uint32_t> free;
 };
+// Never destroyed: objects owned by other statics may end after it at exit.
 Table& T() {
-    static Table t;
+    static Table& t = *new Table;
     return t;
 }
 int g_nextInstanceId = 0;

@@ -97,6 +97,7 @@ public:
     static void ProcessPending();
     // Destroys every scene and its objects (engine shutdown).
     static void Reset();
+    static GameObject* LastRoot(Scene& scene);
 };
 
 // Moves a root object (or the root of the given object) into the persistent scene.

@@ -31,13 +31,12 @@ State& S() {
 std::unique_ptr<Scene> NewScene() { return std::unique_ptr<Scene>(new Scene()); }
 
 void DestroyRoots(Scene& scene) {
-    // Destroy from the last root to the first; hooks may create or destroy other roots meanwhile.
-    while (!scene.GetRootGameObjects().empty()) {
-        auto roots = scene.GetRootGameObjects();
-        DestroyImmediate(roots.back());
-    }
+    // From the last root to the first: hooks may create or destroy other roots meanwhile.
+    while (scene.rootCount() > 0) DestroyImmediate(SceneManager::LastRoot(scene));
 }
 }  // namespace
+
+GameObject* SceneManager::LastRoot(Scene& scene) { return scene.roots_.back().get(); }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
