@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace tf {
 
@@ -35,8 +37,26 @@ Cache& C() {
     return *c;
 }
 
+// Loaders for files that are not JSON, and the built-in assets. Filled at start-up by static
+// registrations, so they live in function statics (never destroyed, like the cache).
+struct Loaders {
+    std::vector<std::pair<std::string, AssetDatabase::FileLoader>> files;  // extension, loader
+    std::unordered_map<std::string, AssetDatabase::BuiltinMaker> makers;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> builtins;
+};
+Loaders& L() {
+    static Loaders* l = new Loaders;
+    return *l;
+}
+
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+AssetDatabase::FileLoader LoaderOf(std::string_view file) {
+    for (const auto& [extension, loader] : L().files)
+        if (EndsWith(file, extension)) return loader;
+    return nullptr;
 }
 
 std::string StemOf(const std::string& canonical) {
@@ -46,6 +66,15 @@ std::string StemOf(const std::string& canonical) {
 
 std::shared_ptr<Asset> Build(const std::string& canonical, const std::string& file, std::string& error,
                              std::shared_ptr<JsonDocument>& json) {
+    if (AssetDatabase::FileLoader loader = LoaderOf(file)) {
+        std::shared_ptr<Asset> asset = loader(file, error);
+        if (!asset) {
+            if (error.empty()) error = file + ": cannot be read";
+            return nullptr;
+        }
+        asset->SetName(StemOf(canonical));
+        return asset;
+    }
     std::string text;
     if (!AssetDatabase::ReadContentFile(file, text, error)) return nullptr;
     json = std::make_shared<JsonDocument>();
@@ -115,10 +144,19 @@ std::string AssetDatabase::Canonical(std::string_view path) {
         if (c == '\\') c = '/';
     while (p.rfind("./", 0) == 0) p.erase(0, 2);
     while (!p.empty() && p.front() == '/') p.erase(0, 1);
-    if (EndsWith(p, ".prefab.json"))
+    if (EndsWith(p, ".prefab.json")) {
         p.resize(p.size() - 12);
-    else if (EndsWith(p, ".json"))
+    } else if (EndsWith(p, ".json")) {
         p.resize(p.size() - 5);
+    } else {
+        for (const auto& entry : L().files) {
+            const std::string& extension = entry.first;
+            if (p.size() > extension.size() && EndsWith(p, extension)) {
+                p.resize(p.size() - extension.size());
+                break;
+            }
+        }
+    }
     return p;
 }
 
@@ -129,6 +167,10 @@ std::string AssetDatabase::FileOf(std::string_view path) {
     std::error_code ec;
     for (const char* ext : {".json", ".prefab.json"}) {
         std::string candidate = canonical + ext;
+        if (fs::is_regular_file(root / candidate, ec)) return candidate;
+    }
+    for (const auto& entry : L().files) {
+        std::string candidate = canonical + entry.first;
         if (fs::is_regular_file(root / candidate, ec)) return candidate;
     }
     return {};
@@ -171,6 +213,7 @@ std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string
             EngineLoop::AtShutdown(&AssetDatabase::Clear);
         }
         std::string canonical = Canonical(path);
+        if (auto builtin = Builtin(canonical)) return builtin;
         if (auto it = c.loaded.find(canonical); it != c.loaded.end()) return it->second;
         if (auto it = c.failed.find(canonical); it != c.failed.end()) {
             if (error) *error = it->second;
@@ -184,7 +227,7 @@ std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string
             result->assetPath_ = canonical;
             // Cached before its fields are read, so references back to it (cycles) find it.
             c.loaded.emplace(canonical, result);
-            if (!dynamic_cast<Prefab*>(result.get())) {
+            if (json && !dynamic_cast<Prefab*>(result.get())) {
                 Asset* raw = result.get();
                 RecordRef record{raw, [](void* o, FieldVisitor& v) { static_cast<Asset*>(o)->Visit(v); }};
                 ReadResult read = JsonOverwriter::Overwrite(json->root(), record);
@@ -203,6 +246,34 @@ std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string
 }
 
 void AssetDatabase::ReportError(const std::string& error) { ContentProblems::Report(error); }
+
+void AssetDatabase::RegisterFileLoader(std::string_view extension, FileLoader loader) {
+    auto& files = L().files;
+    for (auto& entry : files) {
+        if (entry.first == extension) {
+            entry.second = loader;
+            return;
+        }
+    }
+    files.emplace_back(std::string(extension), loader);
+}
+
+void AssetDatabase::RegisterBuiltin(std::string_view path, BuiltinMaker make) {
+    L().makers[std::string(path)] = make;
+}
+
+std::shared_ptr<Asset> AssetDatabase::Builtin(std::string_view path) {
+    Loaders& l = L();
+    std::string key(path);
+    if (auto it = l.builtins.find(key); it != l.builtins.end()) return it->second;
+    auto maker = l.makers.find(key);
+    if (maker == l.makers.end() || !maker->second) return nullptr;
+    std::shared_ptr<Asset> asset = maker->second();
+    if (!asset) return nullptr;
+    asset->assetPath_ = key;
+    l.builtins.emplace(std::move(key), asset);
+    return asset;
+}
 
 namespace {
 // Drops the asset objects that AssetRef fields hold (keeping their paths), so that assets referring to

@@ -1,8 +1,10 @@
 // AssetDatabase: loads each asset file under the content root once, by path, and shares it.
 //   auto axe = AssetDatabase::Load<WeaponData>("Data/Weapons/Axe1");    // _Game/Data/Weapons/Axe1.json
-// A path is relative to the content root, without extension; "X" names X.json or X.prefab.json.
+// A path is relative to the content root, without extension; "X" names X.json or X.prefab.json, or
+// a file of a registered loader (X.png: a Texture2D, installed by the render module).
 // An asset file is {"$type": "ClassName", ...fields...} (prefab files need no $type). References to
 // other assets (AssetRef fields) are paths and load with it; a cycle of references is fine.
+// Built-in assets are named by paths that are no file ("builtin:Cube", the primitive meshes).
 // Problems in a file are reported once, when it loads (see ContentProblems); a missing or unreadable
 // file gives null.
 #pragma once
@@ -53,6 +55,21 @@ public:
 
     // Forgets every loaded asset (the engine does this when it shuts down).
     static void Clear();
+
+    // ---- assets that are not JSON files; the modules owning those classes install these at start-up ----
+    // Reads a file below the content root (`file`, e.g. "Art/Weapons/Axe1.png") into an asset; null with
+    // the reason in `error`.
+    using FileLoader = std::shared_ptr<Asset> (*)(const std::string& file, std::string& error);
+    // Files with this extension (".png") are assets read by `loader`; they are shared and loaded once
+    // like JSON assets. X.json wins over X.png when both exist.
+    static void RegisterFileLoader(std::string_view extension, FileLoader loader);
+    // Makes a built-in asset; it should give the same object every time.
+    using BuiltinMaker = std::shared_ptr<Asset> (*)();
+    // A built-in asset named by `path` ("builtin:Cube"): made on first use and kept for the whole run
+    // (Clear and a new content root do not forget it). Files refer to it by that path.
+    static void RegisterBuiltin(std::string_view path, BuiltinMaker make);
+    // The built-in asset with that path; null when none is registered.
+    static std::shared_ptr<Asset> Builtin(std::string_view path);
 
 private:
     static void ReportError(const std::string& error);

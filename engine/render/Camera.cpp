@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Screen.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 
 namespace tf {
+
+TF_REGISTER_TYPE(Camera, "Camera");
 
 Camera::Camera() = default;
 Camera::~Camera() { RenderWorld::RemoveFrom(RenderWorld::cameras(), this); }
@@ -28,7 +31,7 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out = RenderWorld::cameras();
     // Cameras that render into textures first, then by depth; equal depths keep their order.
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-        bool ta = a->targetTexture() != nullptr, tb = b->targetTexture() != nullptr;
+        bool ta = a->targetTexturePointer() != nullptr, tb = b->targetTexturePointer() != nullptr;
         if (ta != tb) return ta;
         return a->depth() < b->depth();
     });

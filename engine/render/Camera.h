@@ -4,19 +4,22 @@
 // The conversions between world, viewport (0..1) and screen (pixels) points use only the transform and
 // the screen size, so they work headless. Screen and viewport points have their origin bottom left; the
 // z of a screen or viewport point is the distance in front of the camera in world units.
+// In scene files (enums as their numbers; cameraStack lists the overlay cameras by id):
+//   {"$type": "Camera", "clearFlags": 2, "backgroundColor": "#29303D", "cullingMask": -1, "depth": -1,
+//    "renderType": 0, "cameraStack": [{"$id": 2}], "targetTexture": "Textures/Mirror"}
 #pragma once
 
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Math.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "engine/render/RenderTexture.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace tf {
-
-class RenderTexture;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 enum class CameraRenderType { Base = 0, Overlay = 1 };
@@ -64,8 +67,10 @@ public:
     bool clearDepth() const { return clearDepth_; }
     void SetClearDepth(bool on) { clearDepth_ = on; }
 
-    const std::shared_ptr<RenderTexture>& targetTexture() const { return target_; }
-    void SetTargetTexture(std::shared_ptr<RenderTexture> t) { target_ = std::move(t); }
+    std::shared_ptr<RenderTexture> targetTexture() const { return target_.asset(); }
+    // The target without taking a share of it; null for the screen.
+    RenderTexture* targetTexturePointer() const { return target_.get(); }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> t) { target_ = AssetRef<RenderTexture>(std::move(t)); }
 
     // The viewport in pixels of the target (the screen when there is no target texture).
     Rect pixelRect() const;
@@ -101,6 +106,7 @@ public:
         v("rect", rect_); v("renderType", renderType_); v("cameraStack", stack_); v("clearDepth", clearDepth_);
         v("targetTexture", target_);
     }
+    TF_VISIT_FIELDS
 
 protected:
     void OnEnable() override;
@@ -120,7 +126,7 @@ private:
     CameraRenderType renderType_ = CameraRenderType::Base;
     std::vector<Ref<Camera>> stack_;
     bool clearDepth_ = true;
-    std::shared_ptr<RenderTexture> target_;
+    AssetRef<RenderTexture> target_;
     std::optional<float> aspect_;
     std::optional<Matrix4x4> projection_;
     std::optional<Matrix4x4> view_;

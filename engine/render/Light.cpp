@@ -2,9 +2,12 @@
 
 #include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderWorld.h"
 
 namespace tf {
+
+TF_REGISTER_TYPE(Light, "Light");
 
 Light::~Light() { RenderWorld::RemoveFrom(RenderWorld::lights(), this); }
 

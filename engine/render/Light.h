@@ -1,9 +1,11 @@
 // Light: a directional light (the sun) shining along its transform's forward axis. The renderer lights
 // the scene with the brightest enabled directional light; the ambient colour comes from RenderSettings.
+// In scene files: {"$type": "Light", "type": 1, "color": "#FFF4E0", "intensity": 1.2}.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "engine/object/Behaviour.h"
+#include "engine/reflect/FieldVisitor.h"
 
 namespace tf {
 
@@ -24,6 +26,7 @@ public:
     static Light* sun();
 
     template <class V> void Fields(V& v) { v("type", type_); v("color", color_); v("intensity", intensity_); }
+    TF_VISIT_FIELDS
 
 protected:
     void OnEnable() override;
@@ -35,7 +38,7 @@ private:
     float intensity_ = 1;
 };
 
-// Scene-wide lighting values.
+// Scene-wide lighting values. Not a component: code sets them (scene files have no place for them yet).
 class RenderSettings {
 public:
     static Color ambientLight() { return ambient_; }

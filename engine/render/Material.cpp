@@ -1,12 +1,45 @@
 #include "engine/render/Material.h"
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentProblems.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Texture2D.h"
 
 #include <cstring>
 
 namespace tf {
+
+TF_REGISTER_TYPE(Material, "Material");
+
 namespace {
+
+constexpr const char* kDefaultMaterialPath = "builtin:Default-Material";
+
+std::shared_ptr<Asset> MakeDefaultMaterial() {
+    auto m = std::make_shared<Material>(Shader::Find("Toon"));
+    m->SetName("Default-Material");
+    return m;
+}
+[[maybe_unused]] const bool kDefaultRegistered =
+    (AssetDatabase::RegisterBuiltin(kDefaultMaterialPath, &MakeDefaultMaterial), true);
+
+// A built-in shader by name, without the log line Shader::Find writes for a missing one.
+std::shared_ptr<Shader> BuiltInShader(std::string_view name) {
+    for (const auto& s : Shader::BuiltIns())
+        if (s->name() == name) return s;
+    return nullptr;
+}
+
+const char* KindName(ShaderPropertyType type) {
+    switch (type) {
+        case ShaderPropertyType::Float: return "float";
+        case ShaderPropertyType::Color: return "colour";
+        case ShaderPropertyType::Vector: return "vector";
+        case ShaderPropertyType::Texture: return "texture";
+    }
+    return "";
+}
 
 template <class List>
 auto* FindIn(List& list, int id) {
@@ -45,7 +78,7 @@ Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) 
 }
 
 Material::Material(const Material& other)
-    : Object(),
+    : Asset(),
       shader_(other.shader_),
       shaderName_(other.shaderName_),
       renderQueue_(other.renderQueue_),
@@ -66,11 +99,12 @@ std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
 }
 
 const std::shared_ptr<Material>& Material::Default() {
-    // Never destroyed: objects must not outlive the object table at exit.
+    // Never destroyed: objects must not outlive the object table at exit. The built-in table holds
+    // the same object, so files name it "builtin:Default-Material".
     static const auto* material = [] {
-        auto* m = new std::shared_ptr<Material>(std::make_shared<Material>(Shader::Find("Toon")));
-        (*m)->SetName("Default-Material");
-        return m;
+        AssetDatabase::RegisterBuiltin(kDefaultMaterialPath, &MakeDefaultMaterial);
+        return new std::shared_ptr<Material>(
+            std::static_pointer_cast<Material>(AssetDatabase::Builtin(kDefaultMaterialPath)));
     }();
     return *material;
 }
@@ -88,9 +122,38 @@ void Material::SetShader(std::shared_ptr<Shader> shader) {
     Changed();
 }
 
-void Material::OnFieldsChanged() {
+void Material::OnFieldsChanged() { ApplyFields(true); }
+
+void Material::OnLoaded() {
+    std::string file = AssetDatabase::FileOf(assetPath());
+    if (file.empty()) file = name();
+    std::shared_ptr<Shader> shader = BuiltInShader(shaderName_);
+    if (!shader) {
+        ContentProblems::Report(file + ": shader: no shader '" + shaderName_ + "'" +
+                                (shader_ ? "; drawn with '" + shader_->name() + "'" : std::string()));
+    } else {
+        auto check = [&](const char* list, std::size_t index, const std::string& property, ShaderPropertyType kind) {
+            const ShaderProperty* p = shader->FindProperty(Shader::PropertyToID(property));
+            if (p && p->type == kind) return;
+            ContentProblems::Report(file + ": " + list + "[" + std::to_string(index) + "].name: shader '" +
+                                    shaderName_ + "' has no " + KindName(kind) + " property '" + property + "'");
+        };
+        for (std::size_t i = 0; i < floats_.size(); ++i) check("floats", i, floats_[i].name, ShaderPropertyType::Float);
+        for (std::size_t i = 0; i < colors_.size(); ++i) check("colors", i, colors_[i].name, ShaderPropertyType::Color);
+        for (std::size_t i = 0; i < vectors_.size(); ++i) check("vectors", i, vectors_[i].name, ShaderPropertyType::Vector);
+        for (std::size_t i = 0; i < textures_.size(); ++i)
+            check("textures", i, textures_[i].name, ShaderPropertyType::Texture);
+    }
+    ApplyFields(false);
+}
+
+void Material::ApplyFields(bool logUnknownShader) {
     if (!shader_ || shader_->name() != shaderName_) {
-        if (auto s = Shader::Find(shaderName_)) shader_ = std::move(s);
+        if (auto s = BuiltInShader(shaderName_))
+            shader_ = std::move(s);
+        else if (logUnknownShader)
+            Log::Errorf("Material \"{}\": no shader \"{}\"; it keeps \"{}\"", name(), shaderName_,
+                        shader_ ? shader_->name() : std::string("none"));
     }
     for (auto& e : floats_) e.id = Shader::PropertyToID(e.name);
     for (auto& e : colors_) e.id = Shader::PropertyToID(e.name);
@@ -131,7 +194,7 @@ void Material::SetTexture(int id, std::shared_ptr<Texture> texture) {
     Changed();
 }
 std::shared_ptr<Texture> Material::GetTexture(int id) const {
-    if (auto* e = FindIn(textures_, id)) return e->value;
+    if (auto* e = FindIn(textures_, id)) return e->value.asset();
     return nullptr;
 }
 

@@ -1,11 +1,21 @@
 // Material: a shader and the values of its properties (floats, colours, vectors, textures), set by
 // name or by Shader::PropertyToID. A property that was never set reads as the shader's default.
 // Copies are independent: MeshRenderer::material() gives each renderer its own copy on first read.
+// A material is an asset; its file (_Game/Materials/TileFace.json) names the shader and lists the
+// values it sets, textures by asset path:
+//   {"$type": "Material", "shader": "TileFace", "renderQueue": -1,
+//    "floats": [{"name": "_Grayscale", "value": 1}], "colors": [{"name": "_Color", "value": "#FFFFFF"}],
+//    "vectors": [{"name": "_MainTex_ST", "value": [1, 1, 0, 0]}],
+//    "textures": [{"name": "_MainTex", "value": "Art/Weapons/Axe1"}]}
+// An unknown shader, or a property the shader does not declare, is reported as a content problem.
+// "builtin:Default-Material" is the shared white "Toon" material (Material::Default).
 #pragma once
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Math.h"
-#include "engine/object/Object.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 
 #include <memory>
 #include <string>
@@ -13,8 +23,6 @@
 #include <vector>
 
 namespace tf {
-
-class Texture;
 
 // The authored property values, kept in the form files store them.
 struct MaterialFloat {
@@ -37,12 +45,12 @@ struct MaterialVector {
 };
 struct MaterialTexture {
     std::string name;
-    std::shared_ptr<Texture> value;
+    AssetRef<Texture> value;
     int id = 0;
     template <class V> void Fields(V& v) { v("name", name); v("value", value); }
 };
 
-class Material : public Object {
+class Material : public Asset {
 public:
     explicit Material(std::shared_ptr<Shader> shader = nullptr);
     // A copy of every value; the name is kept.
@@ -110,6 +118,10 @@ public:
         v("shader", shaderName_); v("renderQueue", renderQueue_); v("floats", floats_); v("colors", colors_);
         v("vectors", vectors_); v("textures", textures_);
     }
+    TF_VISIT_FIELDS
+    // After a file was read (or a runtime copy made): reports what the shader cannot use, then
+    // OnFieldsChanged.
+    void OnLoaded() override;
 
     const std::vector<MaterialTexture>& textures() const { return textures_; }
 
@@ -117,6 +129,8 @@ private:
     const ShaderProperty* Declared(int id) const { return shader_ ? shader_->FindProperty(id) : nullptr; }
     void Changed() { ++version_; }
     void RefreshCache() const;
+    // OnFieldsChanged; an unknown shader name is logged unless the caller reports it.
+    void ApplyFields(bool logUnknownShader);
 
     std::shared_ptr<Shader> shader_;
     std::string shaderName_;

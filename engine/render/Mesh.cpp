@@ -1,15 +1,20 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentProblems.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
 
 namespace tf {
 
+TF_REGISTER_TYPE(Mesh, "Mesh");
+
 Mesh::Mesh() : submeshes_(1) { SetName("Mesh"); }
 
 Mesh::Mesh(const Mesh& other)
-    : Object(),
+    : Asset(),
       vertices_(other.vertices_),
       normals_(other.normals_),
       uv_(other.uv_),
@@ -124,6 +129,42 @@ void Mesh::RecalculateBounds() {
 const Bounds& Mesh::bounds() const {
     if (boundsDirty_) const_cast<Mesh*>(this)->RecalculateBounds();
     return bounds_;
+}
+
+void Mesh::OnLoaded() {
+    std::string file = AssetDatabase::FileOf(assetPath());
+    if (file.empty()) file = name();
+    auto problem = [&](const std::string& text) { ContentProblems::Report(file + ": " + text); };
+    const std::size_t n = vertices_.size();
+    auto checkLength = [&](const char* field, auto& list) {
+        if (list.empty() || list.size() == n) return;
+        problem(std::string(field) + ": " + std::to_string(list.size()) + " entries for " + std::to_string(n) +
+                " vertices; ignored");
+        list.clear();
+    };
+    checkLength("normals", normals_);
+    checkLength("uv", uv_);
+    checkLength("colors", colors_);
+    if (submeshes_.empty()) submeshes_.resize(1);
+    for (std::size_t s = 0; s < submeshes_.size(); ++s) {
+        auto& tris = submeshes_[s];
+        std::string at = "submeshes[" + std::to_string(s) + "]: ";
+        if (tris.size() % 3 != 0) {
+            problem(at + std::to_string(tris.size()) + " indices is not a whole number of triangles; ignored");
+            tris.clear();
+        }
+        for (std::uint32_t i : tris) {
+            if (i >= n) {
+                problem(at + "index " + std::to_string(i) + " out of range (" + std::to_string(n) +
+                        " vertices); ignored");
+                tris.clear();
+                break;
+            }
+        }
+    }
+    if (normals_.empty() && n > 0) RecalculateNormals();
+    boundsDirty_ = true;
+    Changed();
 }
 
 void Mesh::Clear() {

@@ -1,21 +1,27 @@
 // Mesh: vertices with normals, UVs and colours, and triangles in one or more submeshes.
 // Triangles are clockwise as seen from their front (the world is left-handed). Changing any array
 // after the mesh was drawn uploads it again on the next draw (dynamic updates).
+// Meshes are assets. Files name the primitives by their built-in paths, "builtin:Sphere",
+// "builtin:Capsule", "builtin:Cylinder", "builtin:Cube", "builtin:Plane", "builtin:Quad", "builtin:Cone"
+// (Mesh::Primitive gives the same shared objects); a small authored mesh is a file
+//   {"$type": "Mesh", "vertices": [[0,0,0], [0,1,0], [1,0,0]], "uv": [...], "submeshes": [[0, 1, 2]]}
+// whose normals, when not given, are recalculated.
 #pragma once
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
-#include "engine/object/Object.h"
 #include "engine/render/GpuHandle.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tf {
 
 enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5, Cone = 6 };
 
-class Mesh final : public Object {
+class Mesh final : public Asset {
 public:
     Mesh();
     // A copy of every array; the name is kept.
@@ -23,8 +29,11 @@ public:
     Mesh& operator=(const Mesh&) = delete;
     ~Mesh() override;
 
-    // The engine's shared primitive meshes (do not modify them; copy first).
+    // The engine's shared primitive meshes (do not modify them; copy first), also the assets
+    // "builtin:<type name>".
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
+    // "builtin:Cube" for PrimitiveType::Cube.
+    static std::string PrimitivePath(PrimitiveType type);
     // A new mesh of the primitive's shape.
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);
 
@@ -62,6 +71,14 @@ public:
 
     std::uint64_t version() const { return version_; }
     GpuHandle& gpu() const { return gpu_; }
+
+    template <class V> void Fields(V& v) {
+        v("vertices", vertices_); v("normals", normals_); v("uv", uv_); v("colors", colors_);
+        v("submeshes", submeshes_);
+    }
+    TF_VISIT_FIELDS
+    // Checks what a file gave (array lengths, indices), then recalculates what it left out.
+    void OnLoaded() override;
 
 private:
     void Changed() { ++version_; }

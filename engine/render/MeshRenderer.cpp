@@ -1,9 +1,12 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshFilter.h"
 
 namespace tf {
+
+TF_REGISTER_TYPE(MeshRenderer, "MeshRenderer");
 
 MeshFilter* MeshRenderer::filter() const { return gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr; }
 
@@ -18,8 +21,9 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
 
 Bounds MeshRenderer::bounds() const {
     MeshFilter* f = filter();
-    if (!f || !f->sharedMesh()) return {transform()->position(), Vector3(0)};
-    return TransformBounds(f->sharedMesh()->bounds(), transform()->localToWorldMatrix());
+    const Mesh* mesh = f ? f->sharedMeshPointer() : nullptr;
+    if (!mesh) return {transform()->position(), Vector3(0)};
+    return TransformBounds(mesh->bounds(), transform()->localToWorldMatrix());
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, std::string_view name) {

@@ -1,4 +1,5 @@
 // MeshRenderer: draws the MeshFilter's mesh on the same object, submesh i with material i.
+// In scene files: {"$type": "MeshRenderer", "materials": ["Materials/TileFace"]} (asset paths by submesh).
 #pragma once
 
 #include "engine/render/Mesh.h"
@@ -15,6 +16,7 @@ public:
     Bounds bounds() const override;
     MeshFilter* filter() const;
 
+    // Renderer::Visit visits these; override it too when fields are added here.
     template <class V> void Fields(V& v) { Renderer::Fields(v); }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Texture2D.h"
@@ -10,6 +11,9 @@
 #include <cmath>
 
 namespace tf {
+
+TF_REGISTER_TYPE(ParticleSystem, "ParticleSystem");
+
 namespace {
 
 constexpr Vector3 kGravity{0, -9.81f, 0};

@@ -5,20 +5,24 @@
 // in local space (particles move with the object) or world space (they stay where they were emitted).
 // Randomness comes from the system's own generator, never from the game's stream.
 //   ps->Play();  ps->Stop();  ps->isPlaying();  ps->isStopped();  ps->Emit(20);  ps->Simulate(0.5f);
+// In scene files every setting below is a member of the same name (enums as numbers, ranges as
+// {"min": a, "max": b}, material as an asset path or null for the default dot):
+//   {"$type": "ParticleSystem", "looping": false, "startSize": {"min": 0.1, "max": 0.2}, "shapeType": 0,
+//    "bursts": [{"time": 0, "count": 30}], "material": "Materials/Sparks"}
 #pragma once
 
+#include "engine/assets/AssetRef.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/Math.h"
 #include "engine/object/Behaviour.h"
+#include "engine/render/Material.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace tf {
-
-class Material;
 
 enum class ParticleSystemSimulationSpace { Local = 0, World = 1 };
 enum class ParticleSystemShapeType { Sphere = 0, Hemisphere = 1, Cone = 4, Box = 5, Circle = 10 };
@@ -95,7 +99,7 @@ public:
     bool useAutoRandomSeed = true;
 
     // The material the quads are drawn with (a soft white dot on "Particles" when not set).
-    std::shared_ptr<Material> material;
+    AssetRef<Material> material;
 
     // ---- control ----
     void Play();
@@ -139,6 +143,7 @@ public:
         v("sizeOverLifetimeEnabled", sizeOverLifetimeEnabled); v("sizeOverLifetime", sizeOverLifetime);
         v("randomSeed", randomSeed); v("useAutoRandomSeed", useAutoRandomSeed); v("material", material);
     }
+    TF_VISIT_FIELDS
 
 protected:
     void OnEnable() override;

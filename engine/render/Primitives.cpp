@@ -3,6 +3,8 @@
 // cone of height 1 with a base of radius 0.5.
 #include "engine/render/Mesh.h"
 
+#include "engine/assets/AssetDatabase.h"
+
 #include <array>
 #include <cmath>
 
@@ -190,11 +192,45 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
     return Cube();
 }
 
+namespace {
+constexpr std::array<const char*, 7> kPrimitiveNames = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad", "Cone"};
+
+template <PrimitiveType type>
+std::shared_ptr<Asset> MakePrimitive() {
+    return Mesh::CreatePrimitive(type);
+}
+
+// The primitives are built-in assets, so files name them ("builtin:Cube"). Called at start-up and,
+// in case a primitive is asked for before that, from Primitive().
+bool RegisterPrimitives() {
+    using P = PrimitiveType;
+    AssetDatabase::RegisterBuiltin(Mesh::PrimitivePath(P::Sphere), &MakePrimitive<P::Sphere>);
+    AssetDatabase::RegisterBuiltin(Mesh::PrimitivePath(P::Capsule), &MakePrimitive<P::Capsule>);
+    AssetDatabase::RegisterBuiltin(Mesh::PrimitivePath(P::Cylinder), &MakePrimitive<P::Cylinder>);
+    AssetDatabase::RegisterBuiltin(Mesh::PrimitivePath(P::Cube), &MakePrimitive<P::Cube>);
+    AssetDatabase::RegisterBuiltin(Mesh::PrimitivePath(P::Plane), &MakePrimitive<P::Plane>);
+    AssetDatabase::RegisterBuiltin(Mesh::PrimitivePath(P::Quad), &MakePrimitive<P::Quad>);
+    AssetDatabase::RegisterBuiltin(Mesh::PrimitivePath(P::Cone), &MakePrimitive<P::Cone>);
+    return true;
+}
+[[maybe_unused]] const bool kPrimitivesRegistered = RegisterPrimitives();
+}  // namespace
+
+std::string Mesh::PrimitivePath(PrimitiveType type) {
+    auto i = static_cast<std::size_t>(type);
+    return std::string("builtin:") + (i < kPrimitiveNames.size() ? kPrimitiveNames[i] : "Cube");
+}
+
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
-    // Kept for the whole process and never destroyed: objects must not outlive the object table at exit.
+    static const bool registered = RegisterPrimitives();
+    (void)registered;
+    // Kept for the whole process and never destroyed (the built-in table holds them too): objects must
+    // not outlive the object table at exit.
     static auto* cache = new std::array<std::shared_ptr<Mesh>, 7>();
-    auto& slot = (*cache)[static_cast<std::size_t>(type)];
-    if (!slot) slot = CreatePrimitive(type);
+    auto i = static_cast<std::size_t>(type);
+    if (i >= cache->size()) return nullptr;
+    auto& slot = (*cache)[i];
+    if (!slot) slot = std::static_pointer_cast<Mesh>(AssetDatabase::Builtin(PrimitivePath(type)));
     return slot;
 }
 

@@ -10,6 +10,11 @@
 //   Drawing: RenderPipeline (the engine service that renders every frame), RenderDevice (GLES3Device,
 //   NullDevice), RenderModule (windowed, offscreen and headless starts; screenshots), DemoScene.
 //
+// Files: Texture2D, Material, Mesh and RenderTexture are assets (PNG pictures by path without the
+//   extension, {"$type": "Material", ...} files, "builtin:Cube" and the other primitives), and Camera, Light,
+//   MeshFilter, MeshRenderer and ParticleSystem are registered components whose asset fields are paths;
+//   each header shows its file form.
+//
 // Conventions: triangles are clockwise seen from their front; screen and viewport points have their
 // origin bottom left; texture rows are kept bottom row first, so v = 1 is the top of a picture.
 #pragma once

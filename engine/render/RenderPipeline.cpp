@@ -100,7 +100,7 @@ void RenderPipeline::RenderFrame() {
             if (!o || o == c || !o->isActiveAndEnabled() || o->renderType() != CameraRenderType::Overlay) continue;
             DrawCamera(*o, *c, false);
         }
-        if (!c->targetTexture()) screenDrawn = true;
+        if (!c->targetTexturePointer()) screenDrawn = true;
     }
     if (!screenDrawn) {  // nothing draws the screen: show black rather than last frame's leftovers
         PassDesc pass;
@@ -123,7 +123,7 @@ void RenderPipeline::RenderCamera(Camera& camera) { DrawCamera(camera, camera, c
 void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
     ++stats_.cameras;
     PassDesc pass;
-    pass.target = base.targetTexture().get();
+    pass.target = base.targetTexturePointer();
     Rect r = base.pixelRect();
     pass.viewport = {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
                      static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
@@ -187,7 +187,7 @@ void RenderPipeline::CollectRenderer(Renderer* rend, int mask, const Frustum& fr
     GameObject* g = mr->gameObject();
     if (!g || !(mask & (1 << (g->layer() & 31)))) return;
     MeshFilter* filter = g->GetComponent<MeshFilter>();
-    const Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    const Mesh* mesh = filter ? filter->sharedMeshPointer() : nullptr;
     if (!mesh || mesh->vertexCount() == 0 || mr->sharedMaterials().empty()) return;
     const Matrix4x4& model = g->transform()->localToWorldMatrix();
     Bounds wb = TransformBounds(mesh->bounds(), model);

@@ -1,40 +1,54 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderWorld.h"
 
 namespace tf {
+
+TF_REGISTER_TYPE(Renderer, "Renderer");
 
 Renderer::~Renderer() { RenderWorld::Remove(this); }
 
 void Renderer::OnEnable() { RenderWorld::Add(this); }
 void Renderer::OnDisable() { RenderWorld::Remove(this); }
 
-const std::shared_ptr<Material>& Renderer::sharedMaterial() const {
-    static const std::shared_ptr<Material> none;
-    return materials_.empty() ? none : materials_[0];
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_[0].asset();
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty()) {
-        materials_.push_back(std::move(material));
+        materials_.emplace_back(std::move(material));
         owned_.push_back(false);
     } else {
-        materials_[0] = std::move(material);
+        materials_[0] = AssetRef<Material>(std::move(material));
         owned_.resize(materials_.size());
         owned_[0] = false;
     }
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
-    materials_ = std::move(materials);
+    materials_.clear();
+    for (auto& m : materials) materials_.emplace_back(std::move(m));
     owned_.assign(materials_.size(), false);
+}
+
+void Renderer::Visit(FieldVisitor& visitor) {
+    std::vector<const Object*> before;
+    before.reserve(materials_.size());
+    for (const auto& m : materials_) before.push_back(m.shared().get());
+    Fields(visitor);
+    // A material a file (or a copy) put in a slot is shared, whatever the slot held before.
+    owned_.resize(materials_.size());
+    for (std::size_t i = 0; i < materials_.size(); ++i)
+        if (i >= before.size() || before[i] != materials_[i].shared().get()) owned_[i] = false;
 }
 
 Material* Renderer::material() {
     owned_.resize(materials_.size());
     if (materials_.empty() || !materials_[0]) return nullptr;
     if (!owned_[0]) {
-        materials_[0] = Material::Instantiate(*materials_[0]);
+        materials_[0] = AssetRef<Material>(Material::Instantiate(*materials_[0]));
         owned_[0] = true;
     }
     return materials_[0].get();
@@ -50,7 +64,7 @@ std::vector<Material*> Renderer::materials() {
     std::vector<Material*> out;
     for (std::size_t i = 0; i < materials_.size(); ++i) {
         if (materials_[i] && !owned_[i]) {
-            materials_[i] = Material::Instantiate(*materials_[i]);
+            materials_[i] = AssetRef<Material>(Material::Instantiate(*materials_[i]));
             owned_[i] = true;
         }
         out.push_back(materials_[i].get());

@@ -1,8 +1,10 @@
 // Renderer: the base of what draws an object's mesh with materials (MeshRenderer).
 // Its materials are shared assets; material() gives this renderer its own copy the first time it is read
 // after a shared material was assigned, so changing it touches no other object.
+// In scene files the materials are asset paths: "materials": ["Materials/TileFace", "builtin:Default-Material"].
 #pragma once
 
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Math.h"
 #include "engine/object/Behaviour.h"
 #include "engine/render/Material.h"
@@ -19,9 +21,10 @@ class Renderer : public Behaviour {
 public:
     ~Renderer() override;
 
-    const std::shared_ptr<Material>& sharedMaterial() const;
+    std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
-    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    // The materials by submesh (each tests false when unset or missing; get() reads it without sharing).
+    const std::vector<AssetRef<Material>>& sharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
 
     // This renderer's own copy of its first material, made on the first read after a shared assignment.
@@ -35,13 +38,14 @@ public:
     virtual Bounds bounds() const = 0;
 
     template <class V> void Fields(V& v) { v("materials", materials_); }
+    void Visit(FieldVisitor& visitor) override;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
-    std::vector<std::shared_ptr<Material>> materials_;
-    std::vector<bool> owned_;
+    std::vector<AssetRef<Material>> materials_;
+    std::vector<bool> owned_;  // made this renderer's own (material()); a material read from a file is shared
 
 private:
     friend struct RenderWorld;

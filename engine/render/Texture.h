@@ -1,7 +1,9 @@
-// Texture: the common part of Texture2D and RenderTexture (size, filtering, wrapping).
+// Texture: the common part of Texture2D and RenderTexture (size, filtering, wrapping). Textures are
+// assets: files and fields refer to them by path (AssetRef<Texture2D>, "Art/Weapons/Axe1" for the PNG
+// _Game/Art/Weapons/Axe1.png), and one loaded picture is shared by everything that names it.
 #pragma once
 
-#include "engine/object/Object.h"
+#include "engine/assets/Asset.h"
 #include "engine/render/GpuHandle.h"
 
 namespace tf {
@@ -9,7 +11,7 @@ namespace tf {
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2 };
 
-class Texture : public Object {
+class Texture : public Asset {
 public:
     ~Texture() override = default;
 
@@ -26,6 +28,8 @@ public:
     GpuHandle& gpu() const { return gpu_; }
 
 protected:
+    Texture() = default;
+
     int width_ = 0;
     int height_ = 0;
     FilterMode filterMode_ = FilterMode::Bilinear;

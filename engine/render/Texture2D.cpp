@@ -1,6 +1,8 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderDevice.h"
 
 #include <stb/stb_image.h>
@@ -11,6 +13,29 @@
 #include <iterator>
 
 namespace tf {
+
+TF_REGISTER_TYPE(Texture, "Texture");
+TF_REGISTER_TYPE(Texture2D, "Texture2D");
+
+namespace {
+// PNG files below the content root are Texture2D assets.
+std::shared_ptr<Asset> LoadPicture(const std::string& file, std::string& error) {
+    std::string bytes;
+    if (!AssetDatabase::ReadContentFile(file, bytes, error)) return nullptr;
+    if (bytes.empty()) {
+        error = file + ": empty file";
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(1, 1, true);
+    if (!texture->LoadImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
+        const char* reason = stbi_failure_reason();
+        error = file + ": not a readable picture (" + (reason ? reason : "unknown format") + ")";
+        return nullptr;
+    }
+    return texture;
+}
+[[maybe_unused]] const bool kPictureLoader = (AssetDatabase::RegisterFileLoader(".png", &LoadPicture), true);
+}  // namespace
 
 Texture2D::Texture2D(int width, int height, bool mipChain) : mipChain_(mipChain) {
     width_ = std::max(1, width);

@@ -1,5 +1,8 @@
 // Texture2D: an RGBA8 picture. Rows are kept bottom row first, so pixel (0, 0) is the bottom-left
 // corner and texture coordinate v = 1 is the top of the picture, as the meshes expect.
+// As an asset it is a PNG below the content root, named without its extension:
+//   AssetRef<Texture2D> picture;  ...  "picture": "Art/Weapons/Axe1"      // _Game/Art/Weapons/Axe1.png
+//   auto axe = AssetDatabase::Load<Texture2D>("Art/Weapons/Axe1");        // loaded once, shared
 #pragma once
 
 #include "engine/core/Math.h"
