@@ -1,0 +1,68 @@
+#include "_Game/tile_puzzle/TilePuzzleData.h"
+
+#include "_Game/saves/PlayerSave.h"
+#include "_Game/saves/SaveMaster.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <algorithm>
+
+namespace Game::Scripts::TilePuzzle {
+
+TF_REGISTER_TYPE(TilePuzzleData, "TilePuzzleData", "_Game.Scripts.TilePuzzle.TilePuzzleData");
+
+std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex) {
+    PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
+    if (!save) {
+        tf::Log::Error("[TilePuzzle] GetRandomWeaponData: there is no PlayerSave");
+        return nullptr;
+    }
+    return GetRandomWeaponData(puzzleIndex, *save);
+}
+
+std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex, PlayerSave& save) {
+    if (weaponsSequenceGroups.empty()) {
+        tf::Log::Errorf("[TilePuzzle] {} has no weapon groups", assetPath());
+        return nullptr;
+    }
+    const int i = std::clamp(puzzleIndex, 0, static_cast<int>(weaponsSequenceGroups.size()) - 1);
+    const WeaponGroup& group = weaponsSequenceGroups[static_cast<std::size_t>(i)];
+
+    int index = 0;
+    if (save.Level() != 0) {
+        // The saved group at the same position: the groups are authored in the saved order.
+        const auto& saved = save.SeenWeapons();
+        if (static_cast<std::size_t>(i) < saved.size()) {
+            const std::vector<bool>& seen = saved[static_cast<std::size_t>(i)].List();
+            _unseenWeaponsIndices.clear();
+            for (std::size_t k = 0; k < seen.size(); ++k)
+                if (!seen[k]) _unseenWeaponsIndices.push_back(static_cast<int>(k));
+            if (!_unseenWeaponsIndices.empty()) {
+                const int r = tf::Random::Range(0, static_cast<int>(_unseenWeaponsIndices.size()));
+                index = _unseenWeaponsIndices[static_cast<std::size_t>(r)];
+            } else {
+                tf::Log::Warningf("[TilePuzzle] every weapon of saved group {} is marked seen; using the first", i);
+            }
+        } else {
+            tf::Log::Errorf("[TilePuzzle] the player save has no seen-weapons group {}; using the first weapon", i);
+        }
+    }
+    if (index >= static_cast<int>(group.list.size())) {
+        tf::Log::Errorf("[TilePuzzle] weapon group {} of {} has {} weapons, not the {} the seen flags expect", i,
+                        assetPath(), group.list.size(), index + 1);
+        index = 0;
+    }
+
+    save.SetLastWeaponIndexInGroup(index);
+    save.Save();
+    if (group.list.empty()) {
+        tf::Log::Errorf("[TilePuzzle] weapon group {} of {} is empty", i, assetPath());
+        return nullptr;
+    }
+    std::shared_ptr<WeaponData> weapon = group.list[static_cast<std::size_t>(index)].asset();
+    if (!weapon) tf::Log::Errorf("[TilePuzzle] weapon {} of group {} of {} is missing", index, i, assetPath());
+    return weapon;
+}
+
+}  // namespace Game::Scripts::TilePuzzle
