@@ -138,15 +138,24 @@ void Tile::JumpTo(Vector2Int tilePosition) {
     SetCurrentPosition(tilePosition);
     const Vector3 to = grid_->GetTargetPosition(tilePosition);
     const Vector3 from = transform()->localPosition();
-    _moveTween = tf::Tweens::Value(0.f, 1.f, 0.3f,
-                                   [this, from, to](float t) {
-                                       Vector3 target = to;
-                                       target.z = _localZ;  // follows a lift in progress
-                                       transform()->SetLocalPosition(from + (target - from) * t +
-                                                                     tf::Vec3::forward * (4 * t - 4 * t * t));
-                                   })
-                     ->SetEase(tf::Ease::OutBounce)
-                     ->SetTarget(this);
+    // The hop's path: from + (to - from) * t, to.z read anew (a lift in progress is followed), plus
+    // 4t - 4t^2 along +z, behind the resting tiles.
+    auto hop = [this](const Vector3& a, Vector3 b, float t) {
+        b.z = _localZ;
+        transform()->SetLocalPosition(a + (b - a) * t + tf::Vec3::forward * (4 * t - 4 * t * t));
+    };
+    tf::Tween* tween;
+    if (!_hopTween.IsActive()) {
+        // The usual case: the ends live on the tile, so the update fits the tween without an allocation.
+        _hopFrom = from;
+        _hopTo = to;
+        tween = tf::Tweens::Value(0.f, 1.f, 0.3f, [this, hop](float t) { hop(_hopFrom, _hopTo, t); });
+        _hopTween = tween;
+    } else {
+        // A hop still running keeps its own ends.
+        tween = tf::Tweens::Value(0.f, 1.f, 0.3f, [hop, from, to](float t) { hop(from, to, t); });
+    }
+    _moveTween = tween->SetEase(tf::Ease::OutBounce)->SetTarget(this);
 }
 
 void Tile::MoveTo(Vector2Int tilePosition) {

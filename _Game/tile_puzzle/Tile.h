@@ -107,6 +107,10 @@ private:
     tf::TweenHandle _zTween;
     tf::TweenHandle _disableTween;
     tf::Ref<tf::MeshRenderer> _meshRenderer;
+    // Ends of the hop that owns them (_hopTween); later hops overlapping it carry their own.
+    tf::TweenHandle _hopTween;
+    tf::Vector3 _hopFrom{0};
+    tf::Vector3 _hopTo{0};
 };
 
 }  // namespace Game::Scripts::TilePuzzle

@@ -2,6 +2,7 @@
 // seeded randomness and no GL at all (tests, the bot, soak runs); --screenshot renders offscreen.
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
+#include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentCheck.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     cli.Option("check-content", "", "load every asset, prefab and scene of the content, print each problem, exit 1 if any");
     cli.Option("record-input", "FILE", "write every frame's touches to FILE");
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
+    cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("help", "", "print this help and exit");
 
@@ -144,6 +146,7 @@ int main(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
     if (!LoadStartScene(cli.Get("scene").value_or(""))) return 1;
+    if (cli.Has("autoplay") && o.replayInput.empty()) Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed));
 
     if (o.mode == Mode::Screenshot) return tf::RunScreenshot(runner, o.screenshot, static_cast<int>(o.frames), o.width, o.height);
 

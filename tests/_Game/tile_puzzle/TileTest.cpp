@@ -197,6 +197,22 @@ TEST_F(TileTest, ResetKeepsTheLiftValueAndAJumpLandsAtIt) {
     EXPECT_FALSE(t->moveTween().IsActive());
 }
 
+TEST_F(TileTest, AHopStartedOverAnotherLeavesEachItsOwnEnds) {
+    Make(0);
+    Tile* t = At(0);  // at (0, 0)
+    t->JumpTo({1, 0});
+    runner->Frame();
+    t->JumpTo({1, 1});  // not stopped first: both hops run, the later applied last
+    runner->Frame();
+    t->StopMoving();  // stops only the later one
+    EXPECT_EQ(t->transform()->localPosition(), grid.GetTargetPosition(1, 1));
+    runner->RunFor(0.35f);
+    // The first hop went on to its own end.
+    EXPECT_NEAR(t->transform()->localPosition().x, grid.GetTargetPosition(1, 0).x, 1e-5);
+    EXPECT_NEAR(t->transform()->localPosition().y, grid.GetTargetPosition(1, 0).y, 1e-5);
+    EXPECT_EQ(t->CurrentPosition(), Vector2Int(1, 1));
+}
+
 TEST_F(TileTest, MoveToKeepsTheLiftAndStopMovingSnaps) {
     Make(0);
     Tile* t = At(3);
