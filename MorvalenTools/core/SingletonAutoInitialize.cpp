@@ -4,6 +4,8 @@
 // that calls InitializeAll() is linked, even though nothing else refers to it.
 #include "MorvalenTools/core/StateMachineUpdater.h"
 
+#include "engine/app/EngineLoop.h"
+
 #include <algorithm>
 
 namespace MorvalenTools::Core::DesignPatterns {
@@ -15,6 +17,7 @@ std::vector<SingletonAutoInitializeBase::Entry>& List() {
 }  // namespace
 
 bool SingletonAutoInitializeBase::Add(const Entry& entry) {
+    tf::EngineLoop::AtBoot(&SingletonAutoInitializeBase::InitializeAll);  // after the settings assets
     auto& list = List();
     for (const Entry& e : list)
         if (e.type == entry.type) return true;

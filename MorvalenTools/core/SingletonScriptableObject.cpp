@@ -20,7 +20,8 @@ std::vector<std::shared_ptr<tf::Asset>>& Loaded() {
 
 void SingletonScriptableObjectBase::Add(Entry entry) {
     Entries().push_back(std::move(entry));
-    tf::EngineLoop::AtBoot(&SingletonScriptableObjectBase::LoadAll);
+    // Settings assets first: auto-created services may read them.
+    tf::EngineLoop::AtBoot(&SingletonScriptableObjectBase::LoadAll, -100);
 }
 
 const std::vector<SingletonScriptableObjectBase::Entry>& SingletonScriptableObjectBase::Registered() {

@@ -17,8 +17,12 @@ std::vector<void (*)()>& ShutdownFns() {
     static std::vector<void (*)()> v;
     return v;
 }
-std::vector<void (*)()>& BootFns() {
-    static std::vector<void (*)()> v;
+struct BootHook {
+    void (*fn)();
+    int order;
+};
+std::vector<BootHook>& BootFns() {
+    static std::vector<BootHook> v;
     return v;
 }
 std::int64_t NowNs() {
@@ -41,13 +45,16 @@ void EngineLoop::AtShutdown(void (*reset)()) {
     if (std::find(v.begin(), v.end(), reset) == v.end()) v.push_back(reset);
 }
 
-void EngineLoop::AtBoot(void (*hook)()) {
+void EngineLoop::AtBoot(void (*hook)(), int order) {
     auto& v = BootFns();
-    if (std::find(v.begin(), v.end(), hook) == v.end()) v.push_back(hook);
+    if (std::any_of(v.begin(), v.end(), [hook](const BootHook& b) { return b.fn == hook; })) return;
+    // Static initialisers register these in no fixed order across files: keep them sorted by order.
+    auto at = std::upper_bound(v.begin(), v.end(), order, [](int o, const BootHook& b) { return o < b.order; });
+    v.insert(at, {hook, order});
 }
 
 void EngineLoop::RunBootHooks() {
-    for (auto* f : BootFns()) f();
+    for (const BootHook& b : BootFns()) b.fn();
 }
 
 EngineLoop::EngineLoop(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {

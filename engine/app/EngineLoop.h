@@ -118,8 +118,8 @@ public:
     // Functions run when the engine shuts down (static state of templates, such as singletons).
     static void AtShutdown(void (*reset)());
     // Functions run once per engine run "before the first scene loads" (settings assets, auto-created
-    // services). Register them before the run; RunBootHooks() runs them in registration order.
-    static void AtBoot(void (*hook)());
+    // services). RunBootHooks() runs them by `order`, lowest first, then in registration order.
+    static void AtBoot(void (*hook)(), int order = 0);
     void RunBootHooks();
 
 private:
