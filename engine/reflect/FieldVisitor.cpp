@@ -59,6 +59,8 @@ std::string DemangledDottedName(const std::type_info& type) {
             out += name[i];
         }
     }
+    // The game's namespace is "_Game" in its texts; C++ reserves that spelling, so the code says "Game".
+    if (out.rfind("Game.", 0) == 0) out.insert(0, "_");
     return out;
 }
 }  // namespace detail

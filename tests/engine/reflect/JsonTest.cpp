@@ -1,6 +1,7 @@
 #include "ReflectTestTypes.h"
 #include "engine/reflect/JsonOverwriter.h"
 #include "engine/reflect/JsonWriter.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -247,3 +248,12 @@ TEST(JsonOverwriter, ReadsBackWhatTheWriterWrote) {
 
 }  // namespace
 }  // namespace tf::test
+
+namespace Game::Scripts::Combat {
+struct NamedForTheGame {};
+}  // namespace Game::Scripts::Combat
+
+TEST(TypeNames, GameClassesKeepTheirUnderscoredNamespaceInTexts) {
+    EXPECT_EQ(tf::TypeRegistry::FullNameOf<Game::Scripts::Combat::NamedForTheGame>(),
+              "_Game.Scripts.Combat.NamedForTheGame");
+}
