@@ -143,10 +143,8 @@ void SerializationManager::ReportProblems(const std::string& filePath, const std
         tf::Log::Warning(fmt::format("[Save] {} in the file at {}; the field keeps its value", problem, filePath));
 }
 
-bool SerializationManager::OverwriteFromJson(tf::RecordRef dataToOverwrite, const std::string& filePath) {
-    std::string text;
-    if (ReadText(filePath, text) != ReadOutcome::Read) return false;
-    tf::ReadResult result = tf::JsonOverwriter::Overwrite(std::string_view(text), dataToOverwrite);
+// The outcome of reading a save: the load error and its reason, or the per-field problems.
+bool SerializationManager::Report(const tf::ReadResult& result, const std::string& filePath) {
     if (!result) {
         tf::Log::Error(fmt::format("[Save] Error, fail to load file at {}", filePath));
         tf::Log::Info("[Save] Reason: " + result.error);
@@ -154,6 +152,12 @@ bool SerializationManager::OverwriteFromJson(tf::RecordRef dataToOverwrite, cons
     }
     ReportProblems(filePath, result.problems);
     return true;
+}
+
+bool SerializationManager::OverwriteFromJson(tf::RecordRef dataToOverwrite, const std::string& filePath) {
+    std::string text;
+    if (ReadText(filePath, text) != ReadOutcome::Read) return false;
+    return Report(tf::JsonOverwriter::Overwrite(std::string_view(text), dataToOverwrite), filePath);
 }
 
 bool SerializationManager::LoadFromJson(tf::RecordRef into, const std::string& filePath) {
@@ -169,15 +173,9 @@ bool SerializationManager::LoadFromBinary(tf::RecordRef into, const std::string&
             return false;
         case ReadOutcome::Failed: return false;
     }
-    tf::ReadResult result = tf::BinaryEncoding::Overwrite(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), into);
-    if (!result) {
-        tf::Log::Error(fmt::format("[Save] Error, fail to load file at {}", filePath));
-        tf::Log::Info("[Save] Reason: " + result.error);
-        return false;
-    }
-    ReportProblems(filePath, result.problems);
-    return true;
+    return Report(tf::BinaryEncoding::Overwrite(
+                      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), into),
+                  filePath);
 }
 
 }  // namespace MorvalenTools::Core::Save

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/JsonOverwriter.h"
 
 #include <memory>
 #include <string>
@@ -64,6 +65,7 @@ private:
     enum class ReadOutcome { Read, Missing, Failed };
     static ReadOutcome ReadText(const std::string& filePath, std::string& text);
     static void ReportProblems(const std::string& filePath, const std::vector<std::string>& problems);
+    static bool Report(const tf::ReadResult& result, const std::string& filePath);
 };
 
 }  // namespace MorvalenTools::Core::Save
