@@ -6,9 +6,10 @@ if(TF_WERROR)
   target_compile_options(tf_options INTERFACE -Werror)
 endif()
 if(TF_SANITIZE)
-  # GCC's maybe-uninitialized analysis gives false alarms inside the standard library under sanitizers.
+  # GCC 12's maybe-uninitialized and restrict analyses give false alarms inside the standard library
+  # under sanitizers.
   target_compile_options(tf_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
+    -fno-sanitize-recover=undefined -Wno-maybe-uninitialized -Wno-restrict)
   target_link_options(tf_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(tf_options INTERFACE

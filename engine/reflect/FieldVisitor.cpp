@@ -60,7 +60,7 @@ std::string DemangledDottedName(const std::type_info& type) {
         }
     }
     // The game's namespace is "_Game" in its texts; C++ reserves that spelling, so the code says "Game".
-    if (out.rfind("Game.", 0) == 0) out.insert(0, "_");
+    if (out.rfind("Game.", 0) == 0) return "_" + out;
     return out;
 }
 }  // namespace detail
