@@ -1,5 +1,7 @@
 // The puzzle as a player sees it, rendered offscreen after a fixed scripted sequence and compared with
 // tests/golden/puzzle_*.png. TF_UPDATE_GOLDEN=1 rewrites the pictures.
+#include "tests/render_support/GoldenImage.h"
+#include "tests/render_support/OffscreenRender.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/AssetDatabase.h"
@@ -22,58 +24,14 @@ namespace {
 
 using namespace puzzle_test;
 
-std::string GoldenDir() {
-    if (const char* src = std::getenv("TF_SOURCE_DIR")) return std::string(src) + "/tests/golden";
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "golden").string();
-}
-
-::testing::AssertionResult MatchesGolden(const std::string& name, const tf::Bitmap& actual, int tolerance = 12,
-                                         double maxDifferingFraction = 0.003) {
-    const std::string golden = GoldenDir() + "/" + name + ".png";
-    if (const char* update = std::getenv("TF_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        if (!actual.WritePng(golden)) return ::testing::AssertionFailure() << "cannot write " << golden;
-        return ::testing::AssertionSuccess();
-    }
-    auto expected = tf::Bitmap::ReadPng(golden);
-    if (!expected) return ::testing::AssertionFailure() << "no golden picture " << golden << " (TF_UPDATE_GOLDEN=1 makes it)";
-    const tf::BitmapDiff d = tf::CompareBitmaps(*expected, actual, tolerance);
-    const double fraction = d.sameSize ? double(d.differingPixels) / (double(actual.width) * actual.height) : 1.0;
-    if (d.sameSize && fraction <= maxDifferingFraction) return ::testing::AssertionSuccess();
-    const std::string base = GoldenDir() + "/" + name;
-    actual.WritePng(base + ".actual.png");
-    if (d.sameSize) d.image.WritePng(base + ".diff.png");
-    return ::testing::AssertionFailure() << name << ": " << d.differingPixels << " pixels differ (worst " << d.maxChannelDelta
-                                         << "); wrote " << base << ".actual.png";
-}
-
 class PuzzleGolden : public ::testing::Test {
 protected:
-    PuzzleGolden() : runner(tf::EngineConfig{.screenWidth = 540, .screenHeight = 960}) {
-        tf::WindowConfig wc;
-        wc.width = 540;
-        wc.height = 960;
-        wc.offscreen = true;
-        window = tf::Window::Create(wc);
-        if (!window) return;
-        pipeline = &runner.loop().Get<tf::RenderPipeline>();
-        pipeline->SetDevice(std::make_unique<tf::GLES3Device>());
-        pipeline->Attach(runner.loop());
-    }
-    ~PuzzleGolden() override {
-        if (pipeline) pipeline->SetDevice(nullptr);
-        window.reset();
-    }
-    void SetUp() override { ASSERT_NE(window, nullptr) << "no offscreen GL context"; }
-    tf::Bitmap Capture() {
-        runner.Frame();
-        tf::Bitmap b;
-        EXPECT_TRUE(pipeline->device().ReadPixels(nullptr, b));
-        return b;
-    }
+    PuzzleGolden() : runner(tf::EngineConfig{.screenWidth = 540, .screenHeight = 960}) {}
+    void SetUp() override { ASSERT_TRUE(gl.ok()) << "no offscreen GL context"; }
+    tf::Bitmap Capture() { return gl.Frame(); }
 
     tf::EngineRunner runner;
-    std::unique_ptr<tf::Window> window;
-    tf::RenderPipeline* pipeline = nullptr;
+    tf::test::OffscreenRender gl{runner, 540, 960};
 };
 
 // The sandbox's look: a plain background camera with the puzzle camera stacked over it, a real
@@ -128,7 +86,7 @@ TEST_F(PuzzleGolden, MidDragWithALiftedBlockAndHoppingRows) {
     rig.touches->After(1).Move(0, from + tf::Vector2(0, -10));
     for (int i = 1; i <= 6; ++i) rig.touches->After(1).Move(0, from + tf::Vector2(10.f * i, -row * 2.2f * i / 6.f));
     runner.RunFrames(10);
-    EXPECT_TRUE(MatchesGolden("puzzle_mid_drag", Capture()));
+    EXPECT_TRUE(tf::test::MatchesGolden("puzzle_mid_drag", Capture()));
 }
 
 // The sandbox as a player meets it: the first picture (Dagger1, level 0) slides in, the top row is
@@ -158,7 +116,7 @@ TEST_F(PuzzleGolden, TheSandboxAfterTheFirstJoin) {
     runner.RunFrames(9);
     ASSERT_EQ(joins, 1);
     runner.RunFrames(6);  // the rows settle with their elastic overshoot; the sparks fly
-    EXPECT_TRUE(MatchesGolden("puzzle_sandbox", Capture()));
+    EXPECT_TRUE(tf::test::MatchesGolden("puzzle_sandbox", Capture()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Offscreen GL rendering (SDL's offscreen driver with EGL), compared with the pictures in tests/golden.
-#include "GoldenImage.h"
+#include "tests/render_support/GoldenImage.h"
+#include "tests/render_support/OffscreenRender.h"
 #include "tests/support/TestSupport.h"
 
 #include "engine/app/EngineRunner.h"
@@ -31,30 +32,9 @@ constexpr int kSize = 160;
 
 class GoldenTest : public ::testing::Test {
 protected:
-    GoldenTest() {
-        WindowConfig wc;
-        wc.width = kSize;
-        wc.height = kSize;
-        wc.offscreen = true;
-        window = Window::Create(wc);
-        if (!window) return;
-        pipeline = &runner.loop().Get<RenderPipeline>();
-        pipeline->SetDevice(std::make_unique<GLES3Device>());
-        pipeline->Attach(runner.loop());
-        RenderSettings::Reset();
-    }
-    ~GoldenTest() override {
-        if (pipeline) pipeline->SetDevice(nullptr);  // GL objects go before the context
-        window.reset();
-    }
-    void SetUp() override { ASSERT_NE(window, nullptr) << "no offscreen GL context"; }
+    void SetUp() override { ASSERT_TRUE(gl.ok()) << "no offscreen GL context"; }
 
-    Bitmap Frame() {
-        runner.Frame();
-        Bitmap b;
-        EXPECT_TRUE(pipeline->device().ReadPixels(nullptr, b));
-        return b;
-    }
+    Bitmap Frame() { return gl.Frame(); }
     Camera* MakeCamera(Vector3 at, Vector3 lookAt, Color background) {
         GameObject* g = GameObject::Create("Camera");
         g->SetTag("MainCamera");
@@ -89,8 +69,7 @@ protected:
     }
 
     EngineRunner runner;
-    std::unique_ptr<Window> window;
-    RenderPipeline* pipeline = nullptr;
+    test::OffscreenRender gl{runner, kSize, kSize};
 };
 
 TEST_F(GoldenTest, LitCube) {
@@ -145,7 +124,7 @@ TEST_F(GoldenTest, TileFaceGrayscale) {
     }
     Bitmap b = Frame();
     EXPECT_TRUE(test::MatchesGolden("tile_grayscale", b));
-    EXPECT_EQ(pipeline->stats().drawCalls, 1);  // three material copies, one draw
+    EXPECT_EQ(gl.pipeline().stats().drawCalls, 1);  // three material copies, one draw
     // Left tile in full colour, right tile grey: the red quarter (bottom left of each tile).
     const std::uint8_t* colour = b.At(kSize / 2 - 52 - 10, kSize / 2 - 10);
     const std::uint8_t* grey = b.At(kSize / 2 + 52 - 10, kSize / 2 - 10);
@@ -225,7 +204,7 @@ TEST_F(GoldenTest, DrawRenderersIntoATexture) {
     auto rt = std::make_shared<RenderTexture>(32, 32);
     Matrix4x4 view = glm::scale(Matrix4x4(1), Vector3(1, 1, -1)) * glm::inverse(glm::translate(Matrix4x4(1), Vector3(0, 0, -3)));
     Matrix4x4 proj = glm::perspective(60 * Mathf::Deg2Rad, 1.f, 0.3f, 100.f);
-    pipeline->DrawRenderers({g->GetComponent<MeshRenderer>()}, view, proj, rt.get(), Color::red());
+    gl.pipeline().DrawRenderers({g->GetComponent<MeshRenderer>()}, view, proj, rt.get(), Color::red());
     auto px = rt->ReadPixels();
     ASSERT_EQ(px.size(), 32u * 32 * 4);
     EXPECT_EQ(px[0], 255);                            // cleared corner
@@ -233,7 +212,7 @@ TEST_F(GoldenTest, DrawRenderersIntoATexture) {
 }
 
 TEST_F(GoldenTest, BuiltInShadersCompile) {
-    for (const auto& s : Shader::BuiltIns()) EXPECT_TRUE(pipeline->device().PrepareShader(*s)) << s->name();
+    for (const auto& s : Shader::BuiltIns()) EXPECT_TRUE(gl.pipeline().device().PrepareShader(*s)) << s->name();
 }
 
 TEST_F(GoldenTest, ShaderErrorsNameTheShaderAndTheLine) {
@@ -243,7 +222,7 @@ TEST_F(GoldenTest, ShaderErrorsNameTheShaderAndTheLine) {
     d.fragmentSource = "out vec4 o_Color;\nvoid main() {\n    o_Color = vec4(1.0) * undefinedThing;\n}\n";
     auto shader = Shader::Create(d);
     LogCapture log;
-    EXPECT_FALSE(pipeline->device().PrepareShader(*shader));
+    EXPECT_FALSE(gl.pipeline().device().PrepareShader(*shader));
     auto errors = log.Texts(LogLevel::Error);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("Shader \"Broken\" (fragment) line 3:"), std::string::npos) << errors[0];

@@ -1,5 +1,6 @@
 // A scene authored in a file (cameras with a stack, a light, mesh renderers with material and picture
 // assets, a particle system) renders exactly as the same scene built in code.
+#include "tests/render_support/OffscreenRender.h"
 #include "tests/support/TestSupport.h"
 
 #include "engine/app/EngineRunner.h"
@@ -56,23 +57,8 @@ constexpr const char* kScene = R"({"objects": [
 
 class SceneFileRenderTest : public ::testing::Test {
 protected:
-    SceneFileRenderTest() : runner(Config()) {
-        WindowConfig wc;
-        wc.width = kSize;
-        wc.height = kSize;
-        wc.offscreen = true;
-        window = Window::Create(wc);
-        if (!window) return;
-        pipeline = &runner.loop().Get<RenderPipeline>();
-        pipeline->SetDevice(std::make_unique<GLES3Device>());
-        pipeline->Attach(runner.loop());
-        RenderSettings::Reset();
-    }
-    ~SceneFileRenderTest() override {
-        if (pipeline) pipeline->SetDevice(nullptr);  // GL objects go before the context
-        window.reset();
-    }
-    void SetUp() override { ASSERT_NE(window, nullptr) << "no offscreen GL context"; }
+    SceneFileRenderTest() : runner(Config()) {}
+    void SetUp() override { ASSERT_TRUE(gl.ok()) << "no offscreen GL context"; }
 
     EngineConfig Config() {
         Bitmap checker(4, 4);
@@ -97,10 +83,7 @@ protected:
 
     Bitmap RenderFrames() {
         for (int i = 0; i < kFrames - 1; ++i) runner.Frame();
-        runner.Frame();
-        Bitmap b;
-        EXPECT_TRUE(pipeline->device().ReadPixels(nullptr, b));
-        return b;
+        return gl.Frame();
     }
 
     static GameObject* Object(const char* name, Vector3 position, Vector3 euler = Vector3(0), Vector3 scale = Vector3(1)) {
@@ -175,8 +158,7 @@ protected:
 
     test::TempDir content;
     EngineRunner runner;
-    std::unique_ptr<Window> window;
-    RenderPipeline* pipeline = nullptr;
+    test::OffscreenRender gl{runner, kSize, kSize};
 };
 
 TEST_F(SceneFileRenderTest, TheSceneFileRendersAsTheSameSceneBuiltInCode) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GoldenImage.h"
+#include "tests/render_support/GoldenImage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +10,8 @@ namespace tf::test {
 
 std::string GoldenDir() {
     if (const char* src = std::getenv("TF_SOURCE_DIR")) return std::string(src) + "/tests/golden";
-    // Run by hand from the build folder: this file's folder is tests/engine/render.
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "golden").string();
+    // Run by hand from the build folder: this file's folder is tests/render_support.
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "golden").string();
 }
 
 ::testing::AssertionResult MatchesGolden(const std::string& name, const Bitmap& actual, int channelTolerance,
