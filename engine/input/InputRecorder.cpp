@@ -13,11 +13,12 @@ namespace tf {
 InputRecorder::InputRecorder(std::string path) : path_(std::move(path)) {
     recording_.screenWidth = Screen::width();
     recording_.screenHeight = Screen::height();
-    if (!Engine::IsRunning()) {
+    InputSystem* system = Engine::Find<InputSystem>();
+    if (!system) {
         Log::Errorf("[Input] cannot record input to {}: no engine is running", path_);
         return;
     }
-    InputSystem& input = Engine::Get<InputSystem>();
+    InputSystem& input = *system;
     serial_ = input.serial();
     token_ = input.polled().Add([this] { OnPolled(); });
 }

@@ -62,6 +62,8 @@ float DepthOf(const Matrix4x4& view, const Vector3& p) {
 }
 }  // namespace
 
+TF_ENGINE_MODULE(RenderPipeline, ModuleOrder::Render);
+
 RenderPipeline::RenderPipeline() : device_(std::make_unique<NullDevice>()) {}
 
 RenderPipeline::~RenderPipeline() {
@@ -92,7 +94,8 @@ void RenderPipeline::RenderFrame() {
     stats_ = {};
     device_->BeginFrame(Screen::width(), Screen::height());
     bool screenDrawn = false;
-    for (Camera* c : Camera::allCameras()) {
+    Camera::GetAllCameras(cameras_);
+    for (Camera* c : cameras_) {
         if (c->renderType() != CameraRenderType::Base) continue;
         DrawCamera(*c, *c, true);
         for (const auto& overlay : c->cameraStack()) {
