@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
             o.sizeGiven = true;
         }
     }
-    if (o.mode == Mode::Headless && o.sizeGiven) {
+    // Headless the screen is --window's size (else a 1080 x 1920 phone); offscreen it is the picture's.
+    if ((o.mode == Mode::Headless && o.sizeGiven) || o.mode == Mode::Screenshot) {
         config.screenWidth = o.width;
         config.screenHeight = o.height;
     }

@@ -57,11 +57,12 @@ bool InputRecorder::Save() {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     if (out) out << recording_.ToJson();
     out.flush();
+    // Tried once for what was recorded: a failure is reported here, not again on destruction.
+    dirty_ = false;
     if (!out) {
         Log::Errorf("[Input] could not write the input recording to {}", path_);
         return false;
     }
-    dirty_ = false;
     Log::Infof("[Input] recorded {} frames of input to {}", recording_.frames, path_);
     return true;
 }
