@@ -68,14 +68,15 @@ std::string CannotWrite(const std::string& path) {
     return {};
 }
 
-// Why the data folder cannot hold saves, or empty when it can (a missing one is made, as the saves do).
+// Why the data folder cannot hold saves, or empty when it can. A missing one is fine when the saves can
+// make it (its nearest existing parent is a writable folder); nothing is made here.
 std::string DataFolderProblem(const std::string& dir) {
     std::error_code ec;
-    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return "it is not a folder";
-    fs::create_directories(dir, ec);
-    if (ec) return ec.message();
-    std::string why = CannotWrite((fs::path(dir) / "probe").string());
-    return why.empty() ? std::string() : "it cannot be written";
+    fs::path at = fs::absolute(dir, ec);
+    while (!at.empty() && !fs::exists(at, ec) && at != at.parent_path()) at = at.parent_path();
+    if (!fs::is_directory(at, ec)) return fs::path(dir) == at ? "it is not a folder" : at.string() + " is not a folder";
+    if (!CannotWrite((at / "probe").string()).empty()) return (at == fs::absolute(dir, ec) ? "it" : at.string()) + std::string(" cannot be written");
+    return {};
 }
 
 // The scene files under the content root, by name, for the message about one that is not there.
