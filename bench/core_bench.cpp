@@ -76,6 +76,7 @@ void BM_DestroyUnstartedBehaviours(benchmark::State& state) {
     std::vector<GameObject*> objects(static_cast<std::size_t>(n));
     for (auto _ : state) {
         state.PauseTiming();
+        runner.Frame();  // the Start queue empties, as it does every frame
         for (auto& g : objects) {
             g = GameObject::Create("b");
             g->AddComponent<Empty>();

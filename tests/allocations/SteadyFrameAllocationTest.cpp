@@ -17,6 +17,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <execinfo.h>
@@ -156,7 +157,7 @@ TEST(SteadyFrame, EveryPhaseOfTheEngineFrameAllocatesNothing) {
 
     std::string report;
     for (int i = 0; i < 600; ++i)
-        if (long long n = CountedFrame(runner)) report += " " + std::to_string(tf::Time::frameCount()) + ":" + std::to_string(n);
+        if (long long n = CountedFrame(runner)) report += fmt::format(" {}:{}", tf::Time::frameCount(), n);
     PrintTraces();
     EXPECT_GT(busy->resumed, 100) << "the routines did not run: nothing was measured";
     EXPECT_EQ(report, "") << "frames that allocated (frame:count)";
@@ -195,7 +196,7 @@ TEST(SteadyFrame, TheSandboxPlayedByTheBotAllocatesOnlyItsKnownRemainder) {
             continue;
         }
         quietFrames += n == 0;
-        if (n > kRemainder) over += " " + std::to_string(tf::Time::frameCount()) + ":" + std::to_string(n);
+        if (n > kRemainder) over += fmt::format(" {}:{}", tf::Time::frameCount(), n);
     }
     PrintTraces();
     EXPECT_GT(bot->dragsPlayed() - dragsBefore, 10) << "the bot did not drag: nothing was measured";
