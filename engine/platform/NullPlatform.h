@@ -1,5 +1,6 @@
-// NullPlatform: no operating system at all. No window, no events, no pacing; Run() steps frames as fast
-// as they go. Tests, --headless, soak runs and benchmarks run on it without SDL video.
+// NullPlatform: no operating system at all. No window, no events, no folders, no pacing; Run() steps
+// frames as fast as they go. Tests, soak runs and benchmarks run on it. (The game's --headless keeps
+// SdlPlatform for its folders and never opens a window, so it starts no SDL video either.)
 #pragma once
 
 #include "engine/platform/Platform.h"
