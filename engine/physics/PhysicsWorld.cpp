@@ -741,7 +741,8 @@ PhysicsWorld::~PhysicsWorld() {
     if (loop_) loop_->hooks().fixedStep.Remove(stepToken_);
 }
 
-PhysicsWorld* PhysicsWorld::Instance() { return Engine::IsRunning() ? &Engine::Get<PhysicsWorld>() : nullptr; }
+TF_ENGINE_MODULE(PhysicsWorld, ModuleOrder::Physics);
+PhysicsWorld* PhysicsWorld::Instance() { return Engine::Find<PhysicsWorld>(); }
 PhysicsWorld* PhysicsWorld::Existing() {
     return EngineLoop::current() ? EngineLoop::current()->Find<PhysicsWorld>() : nullptr;
 }

@@ -32,7 +32,7 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The running engine's world, created on first use; null when no engine runs.
+    // The running engine's world, made at engine start; null when no engine runs.
     static PhysicsWorld* Instance();
     // The running engine's world if it exists already (never creates one).
     static PhysicsWorld* Existing();
