@@ -9,7 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -38,9 +38,9 @@ void Step500Boxes(benchmark::State& state, float sleepThreshold) {
     Log::SetConsoleEnabled(false);
     EngineRunner runner;
     BoxesOnAFloor(sleepThreshold);
-    auto& world = *PhysicsWorld::Instance();
-    for (auto _ : state) world.Step(0.02f);
-    state.counters["bodies"] = world.bodyCount();
+    auto& physics = *PhysicsModule::Current();
+    for (auto _ : state) physics.Step(0.02f);
+    state.counters["bodies"] = physics.world().bodyCount();
 }
 void BM_Step500Boxes(benchmark::State& state) { Step500Boxes(state, 0.f); }
 void BM_Step500BoxesSleeping(benchmark::State& state) { Step500Boxes(state, 0.005f); }

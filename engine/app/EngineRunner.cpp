@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 namespace tf {
 namespace {
@@ -21,7 +22,13 @@ std::string MakeTempDir() {
     }
     return fs::temp_directory_path().string();
 }
+std::vector<void (*)(EngineLoop&)>& Modules() {
+    static std::vector<void (*)(EngineLoop&)> modules;
+    return modules;
+}
 }  // namespace
+
+void EngineRunner::AddModule(void (*attach)(EngineLoop&)) { Modules().push_back(attach); }
 
 EngineRunner::EngineRunner(EngineConfig config) : config_(std::move(config)) {
     Random::InitState(config_.seed);
@@ -43,6 +50,7 @@ EngineRunner::EngineRunner(EngineConfig config) : config_(std::move(config)) {
     else
         clock = std::make_unique<FixedClock>(config_.frameStep);
     loop_ = std::make_unique<EngineLoop>(std::move(clock));
+    for (auto* attach : Modules()) attach(*loop_);
 }
 
 EngineRunner::~EngineRunner() {

@@ -43,6 +43,10 @@ public:
     void InjectPause(bool paused);
     void InjectQuit();
 
+    // An engine module that attaches to every run, registered from the module's own source file at
+    // start-up (the module's library sits above this one).
+    static void AddModule(void (*attach)(EngineLoop&));
+
     EngineLoop& loop() { return *loop_; }
     const EngineConfig& config() const { return config_; }
     int framesRun() const { return framesRun_; }
