@@ -5,6 +5,30 @@
 
 namespace tf {
 
+void SortedPairCache::processAllOverlappingPairs(btOverlapCallback* callback, btDispatcher* dispatcher,
+                                                 const btDispatcherInfo& info) {
+    if (!info.m_deterministicOverlappingPairs) {
+        btHashedOverlappingPairCache::processAllOverlappingPairs(callback, dispatcher);
+        return;
+    }
+    btBroadphasePairArray& pairs = getOverlappingPairArray();
+    order_.clear();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphasePair& p = pairs[i];
+        order_.push_back({p.m_pProxy0 ? p.m_pProxy0->m_uniqueId : -1, p.m_pProxy1 ? p.m_pProxy1->m_uniqueId : -1, i});
+    }
+    std::sort(order_.begin(), order_.end(), [](const Entry& a, const Entry& b) {
+        return a.uid0 != b.uid0 ? a.uid0 < b.uid0 : a.uid1 < b.uid1;
+    });
+    // Pairs the callback drops go after the walk, which their removal would reorder.
+    dropped_.clear();
+    for (const Entry& e : order_) {
+        btBroadphasePair& pair = pairs[e.index];
+        if (callback->processOverlap(pair)) dropped_.emplace_back(pair.m_pProxy0, pair.m_pProxy1);
+    }
+    for (auto [a, b] : dropped_) removeOverlappingPair(a, b, dispatcher);
+}
+
 ColliderRec* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int child) const {
     switch (o->getUserIndex()) {
         case kStaticSolid:

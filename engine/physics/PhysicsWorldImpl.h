@@ -142,10 +142,27 @@ struct TouchPair {
     bool operator==(const TouchPair& o) const { return serialA == o.serialA && serialB == o.serialB; }
 };
 
+// Bullet's pair cache, visiting pairs in the order of their proxies (so results do not hang on hash
+// order) from a sorted index it keeps, where the stock cache builds a new one on every step.
+class SortedPairCache final : public btHashedOverlappingPairCache {
+public:
+    void processAllOverlappingPairs(btOverlapCallback* callback, btDispatcher* dispatcher,
+                                    const btDispatcherInfo& info) override;
+    using btHashedOverlappingPairCache::processAllOverlappingPairs;
+
+private:
+    struct Entry {
+        int uid0, uid1, index;
+    };
+    std::vector<Entry> order_;
+    std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> dropped_;
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    SortedPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
