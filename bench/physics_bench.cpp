@@ -6,6 +6,8 @@
 //   StepJointedInMotion the same rigs kept awake and pushed about. For comparison with the above.
 //   StepVsRawBullet     the 500 awake boxes stepped by our module and by a bare Bullet world holding the
 //                       same bodies, alternately in one process; prints both times and their ratio.
+//   FrameWithRigsMoving whole headless frames (60 Hz over 50 Hz steps) with the six rigs in motion and
+//                       interpolated: the spread of frame CPU time (a frame runs no step or one).
 //   Raycast100          10,000 rays into a field of 100 mixed colliders, the time per ray.  Target <= 1 us.
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
@@ -22,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -122,6 +125,31 @@ void BM_StepJointedInMotion(benchmark::State& state) {
     state.counters["awake"] = Awake(bodies);
 }
 BENCHMARK(BM_StepJointedInMotion)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithRigsMoving(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Log::SetConsoleEnabled(false);
+    EngineRunner runner;
+    auto bodies = JointedRigs(0.f);
+    for (auto* b : bodies) b->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    runner.RunFrames(60);
+    std::vector<double> times;
+    times.reserve(1 << 20);
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0) bodies[static_cast<std::size_t>((frame / 30) % 6 * 12)]->AddForce({0, 6, 1}, ForceMode::VelocityChange);
+        auto t0 = Clock::now();
+        runner.Frame();
+        if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+    state.counters["min_us"] = at(0);
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p95_us"] = at(0.95);
+    state.counters["max_us"] = at(1);
+}
+BENCHMARK(BM_FrameWithRigsMoving)->Unit(benchmark::kMicrosecond);
 
 // The same 500 boxes and floor in a bare Bullet world, set up as our world sets up its bodies.
 struct RawBullet {
