@@ -365,17 +365,25 @@ void PhysicsModule::WriteBack() {
         e.moving = true;
         e.writtenStep = steps_;
     }
+    bool written = !writeOrder_.empty();
     for (auto& e : bodies_) {
         if (!e.rb) continue;
         if (e.writtenStep == steps_) {
             e.version = e.transform->version();
         } else if (e.moving) {
+            // It stopped (asleep, kinematic): an interpolated transform goes to where the body is.
             e.moving = false;
             e.previous = e.current;
+            if (e.rb->interpolation() == RigidbodyInterpolation::Interpolate && e.transform->version() == e.version) {
+                e.transform->SetPositionAndRotation(e.current.position, e.current.rotation);
+                e.version = e.transform->version();
+                e.writtenStep = steps_;
+                written = true;
+            }
         }
     }
     // The solids of a written body moved with it, as the world knows.
-    if (writeOrder_.empty()) return;
+    if (!written) return;
     for (auto& e : colliders_)
         if (e.collider && !e.trigger && e.body && bodies_[e.body.slot].id == e.body &&
             bodies_[e.body.slot].writtenStep == steps_)
