@@ -319,6 +319,11 @@ TEST(PhysicsInterpolation, AnInterpolatedBodyMovesEvenlyFrameByFrameAndItsOwnerS
         EXPECT_NEAR(g->transform()->position().x, -10.f, 0.07f);
         runner.RunFrames(3);
         EXPECT_NEAR(g->transform()->position().x, -10.f + 3 * 0.05f, 0.07f);
+
+        // Once it stops, what is shown is where it is.
+        rb->Sleep();
+        runner.RunFrames(2);
+        EXPECT_EQ(g->transform()->position(), rb->position());
     }
 }
 
