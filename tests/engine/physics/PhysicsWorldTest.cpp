@@ -73,6 +73,12 @@ TEST(PhysicsWorldTest, AStepReportsTheBodiesItMovedAndTheTriggerContactsThatChan
     ASSERT_EQ(heights.size(), 60u);
     EXPECT_LT(heights.back(), -2.f);
     EXPECT_EQ(world.BodyPose(falling).position.y, heights.back());
+    const BodyId ids[] = {resting, falling, BodyId{}};
+    PhysicsPose poses[3];
+    world.BodyPoses(ids, poses);  // a rig's whole pose in one read
+    EXPECT_EQ(poses[0].position, Vector3(10, 0, 0));
+    EXPECT_EQ(poses[1].position.y, heights.back());
+    EXPECT_EQ(poses[2].position, Vector3(0)) << "an empty id reads as the origin";
     ASSERT_EQ(events.size(), 2u) << "one contact: began, then ended as the ball fell through";
     EXPECT_TRUE(events[0].began);
     EXPECT_FALSE(events[1].began);
