@@ -17,16 +17,25 @@ void* Counted(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size > 0 ? size : 1);
 }
+// Out of line, so the compiler does not pair an inlined free() with operator new and warn.
+[[gnu::noinline]] void Release(void* p) { std::free(p); }
 void* CountedBullet(std::size_t size) { return Counted(size); }
-void FreeBullet(void* p) { std::free(p); }
+void FreeBullet(void* p) { Release(p); }
 }  // namespace
 
 void* operator new(std::size_t size) {
     if (void* p = Counted(size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Counted(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Counted(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
 
 namespace tf::test {
 namespace {
