@@ -1,6 +1,6 @@
-// The inside of PhysicsWorld, shared by its three source files: PhysicsWorld.cpp (records, building
-// bodies, poses, stepping), PhysicsWorldQueries.cpp (casts and overlaps) and PhysicsWorldContacts.cpp
-// (trigger contacts). Not for use outside engine/physics.
+// The inside of PhysicsWorld, shared by its source files: PhysicsWorld.cpp (records, building bodies,
+// poses, stepping), PhysicsWorldJoints.cpp (constraints and drives), PhysicsWorldQueries.cpp (casts and
+// overlaps) and PhysicsWorldContacts.cpp (trigger contacts). Not for use outside engine/physics.
 #pragma once
 
 #include "engine/physics/PhysicsWorld.h"
@@ -121,6 +121,11 @@ struct BodyRec {
     }
 };
 
+// The body's pivot as the simulation has it now (before it is built: as pushed).
+inline PhysicsPose PivotNow(const BodyRec& b) {
+    return b.body ? b.BodyToPivot(b.body->getWorldTransform()) : b.pivot;
+}
+
 struct JointRec {
     JointId id;
     JointDesc desc;
@@ -199,11 +204,13 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(BodyRec& b);
     void BuildBody(BodyRec& b);
     void Flush();
+    void PrepareQuery();
+    void ApplyMoves();
+
+    // PhysicsWorldJoints.cpp
     void Disconnect(JointRec& j);
     void TryConnect(JointRec& j);
     void ApplyDrive(JointRec& j);
-    void PrepareQuery();
-    void ApplyMoves();
 
     // PhysicsWorldContacts.cpp
     ColliderRec* ColliderOf(const btCollisionObject* o, int child) const;
