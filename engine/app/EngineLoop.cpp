@@ -93,12 +93,17 @@ EngineLoop::EngineLoop(std::unique_ptr<Clock> clock)
     Start();
 }
 
+EngineLoop::EngineLoop(std::unique_ptr<Clock> clock, CoreOnly)
+    : clock_(std::move(clock)), ownedPlatform_(std::make_unique<NullPlatform>()), platform_(ownedPlatform_.get()) {
+    Start(false);
+}
+
 EngineLoop::EngineLoop(std::unique_ptr<Clock> clock, Platform& platform)
     : clock_(std::move(clock)), platform_(&platform) {
     Start();
 }
 
-void EngineLoop::Start() {
+void EngineLoop::Start(bool withModules) {
     state_ = std::make_unique<EngineState>();
     current_ = this;
     appEvents_.reserve(16);
@@ -110,7 +115,8 @@ void EngineLoop::Start() {
     SceneManager::Bind(&state_->scenes);
     Application::ResetForEngine();
     Application::playing_ = true;
-    for (const ModuleEntry& e : ModuleFns()) AddModule(e.type, e.make());
+    if (withModules)
+        for (const ModuleEntry& e : ModuleFns()) AddModule(e.type, e.make());
 }
 
 EngineLoop::~EngineLoop() { Shutdown(); }

@@ -103,6 +103,9 @@ public:
     EngineLoop(std::unique_ptr<Clock> clock, Platform& platform);
     // A loop on a platform of its own with no OS behind it (NullPlatform).
     explicit EngineLoop(std::unique_ptr<Clock> clock);
+    // The core alone, with none of the registered modules (tests of what runs without a module).
+    struct CoreOnly {};
+    EngineLoop(std::unique_ptr<Clock> clock, CoreOnly);
     ~EngineLoop();
     EngineLoop(const EngineLoop&) = delete;
     EngineLoop& operator=(const EngineLoop&) = delete;
@@ -158,7 +161,7 @@ private:
     EngineService* FindModule(std::type_index type) const;
     static void DuplicateModule(const char* type);
     void DeliverAppEvents();
-    void Start();
+    void Start(bool withModules = true);
 
     static inline EngineLoop* current_ = nullptr;
     std::unique_ptr<Clock> clock_;
