@@ -114,6 +114,7 @@ void Window::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshotRequested.Invoke();
+                if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) debugPanelRequested.Invoke();
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

@@ -56,6 +56,7 @@ public:
 
     Event<const SDL_Event&> events;
     Event<> screenshotRequested;  // F12
+    Event<> debugPanelRequested;  // F1
     Event<int, int> resized;      // drawable width and height
 
 private:
