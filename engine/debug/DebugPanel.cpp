@@ -156,6 +156,7 @@ void DebugPanel::MakeContext() {
 void DebugPanel::SetOpen(bool open) {
     if (open == open_) return;
     open_ = open;
+    ++frames_;  // what was drawn before is no longer on screen
     pointerFinger_ = -1;
     pointerOnPanel_ = pointerReleased_ = false;
     windows_.clear();
@@ -288,6 +289,15 @@ const DebugPanel::Section* DebugPanel::FindSection(std::string_view title) const
     return nullptr;
 }
 
+std::optional<Vector2> DebugPanel::ControlCenter(DebugToken token) const {
+    if (!open_) return std::nullopt;
+    for (const auto& s : sections_)
+        for (const auto& c : s.controls)
+            if (c.token == token && c.drawnFrame == frames_)
+                return Vector2((c.x0 + c.x1) / 2, static_cast<float>(Screen::height()) - (c.y0 + c.y1) / 2);
+    return std::nullopt;
+}
+
 bool DebugPanel::Press(std::string_view section, std::string_view label) {
     const Section* s = FindSection(section);
     if (!s) return false;
@@ -397,6 +407,7 @@ void DebugPanel::OnPolled() {
 // ---- frame ----
 
 void DebugPanel::BuildFrame() {
+    ++frames_;
     ImGui::NewFrame();
     const Rect safe = Screen::safeArea();
     const float top = static_cast<float>(Screen::height()) - (safe.y + safe.height);
@@ -410,9 +421,12 @@ void DebugPanel::BuildFrame() {
             Section& section = sections_[s];
             ImGui::PushID(static_cast<int>(s));
             if (ImGui::CollapsingHeader(section.title.c_str(), s < 2 ? ImGuiTreeNodeFlags_DefaultOpen : 0)) {
-                for (const Control& control : section.controls) {
+                for (Control& control : section.controls) {
                     ImGui::PushID(static_cast<int>(control.token));
                     if (control.draw) control.draw();
+                    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+                    control.x0 = a.x, control.y0 = a.y, control.x1 = b.x, control.y1 = b.y;
+                    control.drawnFrame = frames_;
                     ImGui::PopID();
                 }
             }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,8 @@ public:
         const void* owner = nullptr;
         std::function<void()> draw;      // the ImGui calls
         std::function<void()> activate;  // buttons: what a press does
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its last item's rectangle (pixels, origin at the top left)
+        std::int64_t drawnFrame = -1;        // the panel frame it was last drawn in
     };
     struct Section {
         std::string title;
@@ -105,6 +108,10 @@ public:
 
     // Presses a button as a tap would (scripts, tests); false when the section has no such button.
     bool Press(std::string_view section, std::string_view label);
+
+    // Screen point (origin at the bottom left, as touches) of the middle of a control drawn in the
+    // panel's latest frame; nothing when it is not on screen (panel closed, section folded).
+    std::optional<Vector2> ControlCenter(DebugToken token) const;
 
     // ---- input ----
     // True while the panel is open and the finger touches one of its windows (or went down on one).
@@ -145,6 +152,7 @@ private:
     bool open_ = false;
     bool toggleRequested_ = false;
     float fontSize_ = 13;
+    std::int64_t frames_ = 0;  // panel frames built
     float scale_ = 1;
 
     std::vector<Section> sections_;
