@@ -29,6 +29,19 @@ void SettleTiles(TilesGrid& grid) {
         if (Tile* tile = ref.get()) tile->MoveToCurrentPosition();
 }
 
+// Every row and column back in its place. Tiles() is in solved order: entry y * W belongs in row y,
+// entry x in column x.
+void Arrange(TilesGrid& grid) {
+    const auto& tiles = grid.Tiles();
+    const int W = grid.Width(), H = grid.Height();
+    for (int y = 0; y < H; ++y)
+        if (Tile* t = tiles[static_cast<std::size_t>(y * W)].get(); t && t->CurrentPosition().y != y)
+            grid.SwapRow(t->CurrentPosition().y, y);
+    for (int x = 0; x < W; ++x)
+        if (Tile* t = tiles[static_cast<std::size_t>(x)].get(); t && t->CurrentPosition().x != x)
+            grid.SwapColumn(t->CurrentPosition().x, x);
+}
+
 bool showSolution = false;
 
 }  // namespace
@@ -36,15 +49,7 @@ bool showSolution = false;
 bool SolvePuzzle(TilePuzzle& puzzle) {
     if (!Dealt(puzzle)) return false;
     TilesGrid& grid = puzzle.Grid();
-    const auto& tiles = grid.Tiles();
-    const int W = grid.Width(), H = grid.Height();
-    // Tiles() is in solved order: entry y * W belongs in row y, entry x in column x.
-    for (int y = 0; y < H; ++y)
-        if (Tile* t = tiles[static_cast<std::size_t>(y * W)].get(); t && t->CurrentPosition().y != y)
-            grid.SwapRow(t->CurrentPosition().y, y);
-    for (int x = 0; x < W; ++x)
-        if (Tile* t = tiles[static_cast<std::size_t>(x)].get(); t && t->CurrentPosition().x != x)
-            grid.SwapColumn(t->CurrentPosition().x, x);
+    Arrange(grid);
     SettleTiles(grid);
     MorvalenTools::TouchInput::FingerTouch release;
     puzzle.OnTouchUp(release);  // the finish a player's last drag would bring
@@ -54,6 +59,7 @@ bool SolvePuzzle(TilePuzzle& puzzle) {
 
 bool ShufflePuzzle(TilePuzzle& puzzle) {
     if (!Dealt(puzzle)) return false;
+    Arrange(puzzle.Grid());  // the scramble only breaks joins that exist
     puzzle.Grid().Shuffle();
     SettleTiles(puzzle.Grid());
     tf::Log::Info("[Debug] puzzle shuffled");

@@ -322,12 +322,16 @@ bool DebugPanel::IsOverPanel(int fingerId) const {
     if (fingerId == pointerFinger_ && pointerOnPanel_) return true;
     const InputSystem* input = InputSystem::current();
     if (!input) return false;
-    for (const Touch& t : input->touches()) {
-        if (t.fingerId != fingerId) continue;
-        const float x = t.position.x, y = static_cast<float>(Screen::height()) - t.position.y;
-        for (const Rect4& r : windows_)
-            if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) return true;
-    }
+    for (const Touch& t : input->touches())
+        if (t.fingerId == fingerId) return ContainsPoint(t.position);
+    return false;
+}
+
+bool DebugPanel::ContainsPoint(Vector2 screen) const {
+    if (!open_) return false;
+    const float x = screen.x, y = static_cast<float>(Screen::height()) - screen.y;
+    for (const Rect4& r : windows_)
+        if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) return true;
     return false;
 }
 
@@ -369,10 +373,7 @@ void DebugPanel::FeedPointer() {
         if (IsConsumed(t.fingerId)) continue;
         if (pointerFinger_ < 0 && t.phase == TouchPhase::Began) {
             pointerFinger_ = t.fingerId;
-            const float x = t.position.x, y = static_cast<float>(Screen::height()) - t.position.y;
-            pointerOnPanel_ = false;
-            for (const Rect4& r : windows_)
-                if (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1) pointerOnPanel_ = true;
+            pointerOnPanel_ = ContainsPoint(t.position);
         }
         if (t.fingerId == pointerFinger_) pointer = &t;
     }

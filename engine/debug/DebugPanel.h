@@ -116,6 +116,8 @@ public:
     // ---- input ----
     // True while the panel is open and the finger touches one of its windows (or went down on one).
     bool IsOverPanel(int fingerId) const;
+    // True while the panel is open and the screen point (origin at the bottom left) is on one of its windows.
+    bool ContainsPoint(Vector2 screen) const;
 
     // ---- inspector ----
     void Select(GameObject* object);
