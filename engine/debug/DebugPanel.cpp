@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/debug/ColliderOutlines.h"
 #include "engine/debug/DebugInspector.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
@@ -298,6 +299,11 @@ std::optional<Vector2> DebugPanel::ControlCenter(DebugToken token) const {
     return std::nullopt;
 }
 
+void DebugPanel::UnfoldSection(std::string_view title, bool open) {
+    for (auto& s : sections_)
+        if (s.title == title) s.unfold = open ? 1 : 0;
+}
+
 bool DebugPanel::Press(std::string_view section, std::string_view label) {
     const Section* s = FindSection(section);
     if (!s) return false;
@@ -393,13 +399,18 @@ void DebugPanel::FeedPointer() {
 void DebugPanel::OnPolled() {
     if (!InputSystem::current()) return;
     WatchToggleGesture();
-    if (!open_) return;
+    if (!open_ && !colliderOutlines_) return;
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(std::max(Screen::width(), 1)), static_cast<float>(std::max(Screen::height(), 1)));
     io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
-    FeedPointer();
+    if (open_) {
+        FeedPointer();
+    } else {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        io.MouseDown[0] = false;
+    }
     graph_->Push(Time::unscaledDeltaTime() * 1000.f);
     BuildFrame();
     ImGui::SetCurrentContext(previous ? previous : context_);
@@ -410,6 +421,11 @@ void DebugPanel::OnPolled() {
 void DebugPanel::BuildFrame() {
     ++frames_;
     ImGui::NewFrame();
+    if (colliderOutlines_) outlined_ = ColliderOutlines::Draw(*ImGui::GetBackgroundDrawList());
+    if (!open_) {
+        ImGui::Render();
+        return;
+    }
     const Rect safe = Screen::safeArea();
     const float top = static_cast<float>(Screen::height()) - (safe.y + safe.height);
     const float width = std::min(safe.width, std::max(safe.width * 0.9f, fontSize_ * 24));
@@ -421,6 +437,8 @@ void DebugPanel::BuildFrame() {
         for (std::size_t s = 0; s < sections_.size(); ++s) {
             Section& section = sections_[s];
             ImGui::PushID(static_cast<int>(s));
+            if (section.unfold >= 0) ImGui::SetNextItemOpen(section.unfold == 1, ImGuiCond_Always);
+            section.unfold = -1;
             if (ImGui::CollapsingHeader(section.title.c_str(), s < 2 ? ImGuiTreeNodeFlags_DefaultOpen : 0)) {
                 for (Control& control : section.controls) {
                     ImGui::PushID(static_cast<int>(control.token));
@@ -448,7 +466,7 @@ void DebugPanel::BuildFrame() {
 }
 
 void DebugPanel::Draw() {
-    if (!open_ || !context_ || !loop_) return;
+    if ((!open_ && !colliderOutlines_) || !context_ || !loop_) return;
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
     ImDrawData* data = ImGui::GetDrawData();
@@ -486,7 +504,7 @@ void DebugPanel::RegisterBuiltIns() {
         const float avg = graph_->Average();
         ImGui::Text("%.1f fps   %.2f ms", avg > 0 ? 1000.f / avg : 0.f, avg);
         ImGui::PlotLines("##frames", graph_->ms.data(), graph_->count, graph_->count < Graph::kSamples ? 0 : graph_->next,
-                         nullptr, 0.f, 50.f, ImVec2(-FLT_MIN, fontSize_ * 3));
+                         "0 - 50 ms", 0.f, 50.f, ImVec2(ImGui::GetContentRegionAvail().x, fontSize_ * 3));
     }, this);
     AddSlider("Frame", "Time scale", [] { return Time::timeScale(); }, [](float v) { Time::SetTimeScale(v); }, 0.f, 3.f, this);
     AddButton("Frame", "Normal speed", [] { Time::SetTimeScale(1); }, this);
@@ -500,6 +518,8 @@ void DebugPanel::RegisterBuiltIns() {
         ImGui::Text("objects %d drawn, %d culled", s.visibleObjects, s.culledObjects);
         ImGui::Text("triangles %d", s.triangles);
     }, this);
+    AddToggle("Physics", "Collider outlines", &colliderOutlines_, this);
+    AddCounter("Physics", "Colliders outlined", [this] { return colliderOutlines_ ? outlined_ : 0; }, this);
     AddCustom("Inspector", "tree", [this] { inspector_->Draw(); }, this);
 }
 

@@ -7,6 +7,9 @@
 //   Debug::AddButton("Puzzle", "Solve", [] { ... }, this);
 //   Debug::RemoveOwner(this);                                   // or Debug::Remove(t)
 //
+// Game systems add their own sections the same way; the level flow's "Level" section (select, win,
+// lose) is one such: Debug::AddButton("Level", "Win level", [this] { Win(); }, this).
+//
 // The Debug:: functions do nothing (and return 0) when no panel is attached, so systems register
 // unconditionally. Controls are grouped into sections by title, in registration order; a section goes
 // when its last control does. A finger that touches the open panel belongs to it until it lifts:
@@ -102,10 +105,13 @@ public:
     struct Section {
         std::string title;
         std::vector<Control> controls;
+        int unfold = -1;  // a requested fold state, applied on the next frame (-1: none)
     };
     const std::vector<Section>& sections() const { return sections_; }
     const Section* FindSection(std::string_view title) const;
 
+    // Opens or folds a section's header from code (as a tap on it would).
+    void UnfoldSection(std::string_view title, bool open);
     // Presses a button as a tap would (scripts, tests); false when the section has no such button.
     bool Press(std::string_view section, std::string_view label);
 
@@ -153,6 +159,8 @@ private:
     std::shared_ptr<Texture2D> fontTexture_;
     bool open_ = false;
     bool toggleRequested_ = false;
+    bool colliderOutlines_ = false;  // drawn over the scene, open or closed
+    int outlined_ = 0;
     float fontSize_ = 13;
     std::int64_t frames_ = 0;  // panel frames built
     float scale_ = 1;

@@ -100,7 +100,11 @@ TEST(DebugPanelGolden, OpenOverThePuzzleSandbox) {
     }
     runner.RunFor(0.7f);
     panel.SetOpen(true);
-    runner.RunFrames(3);
+    ASSERT_TRUE(panel.Press("Physics", "Collider outlines"));  // the back plane's box
+    panel.UnfoldSection("Render", false);
+    panel.UnfoldSection("Puzzle", true);
+    ASSERT_TRUE(panel.Press("Puzzle", "Show the solution"));
+    runner.RunFrames(60);  // a second of the frame graph
     EXPECT_TRUE(tf::test::MatchesGolden("debug_panel_open", gl.Frame()));
 }
 

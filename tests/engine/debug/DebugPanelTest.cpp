@@ -3,6 +3,9 @@
 #include "engine/debug/DebugPanel.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouches.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderPipeline.h"
@@ -156,6 +159,26 @@ TEST_F(DebugPanelTest, TheDeviceDrawsThePanelOnlyWhileItIsOpen) {
     panel->SetOpen(false);
     runner.RunFrames(3);
     EXPECT_EQ(device.overlayCommands(), open);
+}
+
+TEST_F(DebugPanelTest, ColliderOutlinesStayOverTheSceneWithThePanelClosed) {
+    auto& device = dynamic_cast<tf::NullDevice&>(runner.loop().Get<tf::RenderPipeline>().device());
+    tf::GameObject* cam = tf::GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<tf::Camera>();
+    tf::GameObject* crate = tf::GameObject::Create("Crate");
+    crate->AddComponent<tf::BoxCollider>()->SetSize({2, 2, 2});
+
+    ASSERT_TRUE(panel->Press("Physics", "Collider outlines"));
+    runner.RunFrames(2);
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_GT(device.overlayCommands(), 0);
+
+    ASSERT_TRUE(panel->Press("Physics", "Collider outlines"));
+    runner.Frame();
+    const long long off = device.overlayCommands();
+    runner.RunFrames(2);
+    EXPECT_EQ(device.overlayCommands(), off);
 }
 
 }  // namespace
