@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <string>
 
@@ -28,9 +29,7 @@ public:
     void VisitDouble(std::string_view name, double& v) override {
         ImGui::DragScalar(Label(name), ImGuiDataType_Double, &v, 0.01f);
     }
-    void VisitString(std::string_view name, std::string& v) override {
-        ImGui::LabelText(Label(name), "%s", v.c_str());
-    }
+    void VisitString(std::string_view name, std::string& v) override { ImGui::InputText(Label(name), &v); }
     void VisitRecord(std::string_view name, RecordRef record) override {
         if (ImGui::TreeNode(Label(name))) {
             ++depth_;
@@ -118,7 +117,7 @@ void DebugInspector::Draw() {
     }
     ImGui::EndChild();
     if (GameObject* g = selected_.get()) DrawSelected(*g);
-    else ImGui::TextDisabled("Tap an object to inspect it");
+    else ImGui::TextDisabled("Pick an object in the tree");
 }
 
 void DebugInspector::DrawTree(GameObject& object) {

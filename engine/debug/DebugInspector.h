@@ -1,6 +1,7 @@
 // DebugInspector: the panel's "Inspector" section. It lists the loaded scenes' objects as a tree; for the
 // selected object it shows its transform and every reflected field of every component, editable live
-// through the components' field visitors (the same field lists the scene and save files use).
+// through the components' field visitors (the same field lists the scene and save files use). Values
+// are written straight into the fields; object and asset references are shown, not reassigned.
 //   inspector.Select(gameObject);
 //   inspector.Draw();   // inside the panel's window
 #pragma once
