@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace puzzle_test;
@@ -81,6 +83,37 @@ TEST_F(DebugPanelOverPuzzle, ShuffleScramblesAgain) {
     EXPECT_NE(Cells(rig.grid()), before);
     EXPECT_TRUE(IsRowColumnPermutation(rig.grid()));
     EXPECT_FALSE(rig.grid().IsComplete());
+}
+
+// Every object of the shipped sandbox in the inspector, fields unfolded: each draws without tripping
+// ImGui's checks, and its scene is left as it was.
+TEST(DebugPanelInspector, ShowsEveryObjectOfTheSandbox) {
+    tf::EngineRunner runner;
+    tf::RenderModule::StartHeadless();
+    tf::DebugPanel& panel = tf::DebugPanel::Attach(runner.loop());
+    runner.loop().RunBootHooks();
+    tf::Input::SetSource(std::make_unique<tf::ScriptedTouches>());
+    tf::Scene* scene = tf::SceneManager::CreateScene("PuzzleSandbox");
+    tf::SceneManager::SetActiveScene(scene);
+    ASSERT_TRUE(tf::SceneLoader::Load("Scenes/PuzzleSandbox.scene.json", *scene));
+    runner.RunFor(0.5f);
+    panel.SetOpen(true);
+    panel.UnfoldSection("Inspector", true);
+    std::vector<tf::GameObject*> objects;
+    std::function<void(tf::GameObject*)> collect = [&](tf::GameObject* g) {
+        objects.push_back(g);
+        for (const auto& c : g->children()) collect(c.get());
+    };
+    for (tf::GameObject* root : scene->GetRootGameObjects()) collect(root);
+    ASSERT_GT(objects.size(), 3u);
+    for (tf::GameObject* g : objects) {
+        panel.Select(g);
+        runner.Frame();
+        EXPECT_EQ(panel.selected(), g);
+    }
+    auto* puzzle = tf::FindObjectOfType<TilePuzzle>();
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_TRUE(puzzle->IsReady());
 }
 
 // The panel open over the sandbox at a phone's density, its sections as they first appear.
