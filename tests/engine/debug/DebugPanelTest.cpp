@@ -117,10 +117,20 @@ TEST_F(DebugPanelTest, ATapOnAButtonPressesItAndNeverCountsForTheGame) {
     runner.RunFrames(2);
     EXPECT_EQ(presses, 1);
 
+    // The game's own UI answers beside the panel: either one claims a finger.
+    tf::Input::SetUIHitTest([](int finger) { return finger == 3; });
+    touches->Now().Down(2, *at).Down(3, game);
+    runner.Frame();
+    EXPECT_TRUE(tf::Input::IsPointerOverUI(2));
+    EXPECT_TRUE(tf::Input::IsPointerOverUI(3));
+    touches->Now().Up(2).Up(3);
+    runner.RunFrames(2);
+
     panel->SetOpen(false);
     touches->Now().Down(2, *at);
     runner.Frame();
     EXPECT_FALSE(tf::Input::IsPointerOverUI(2)) << "a closed panel takes no touches";
+    EXPECT_FALSE(tf::Input::IsPointerOverUI(0));
 }
 
 TEST_F(DebugPanelTest, AThreeFingerTapOpensAndClosesAndItsFingersNeverReachTheGame) {
