@@ -5,6 +5,10 @@
 #include "engine/debug/ColliderOutlines.h"
 #include "engine/debug/DebugInspector.h"
 #include "engine/input/InputSystem.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
@@ -378,6 +382,11 @@ void DebugPanel::FeedPointer() {
     for (const Touch& t : touches) {
         if (IsConsumed(t.fingerId)) continue;
         if (pointerFinger_ < 0 && t.phase == TouchPhase::Began) {
+            if (picking_ && !ContainsPoint(t.position)) {
+                Pick(t.position);
+                consumed_.push_back(t.fingerId);  // the tap was the inspector's, not the game's
+                continue;
+            }
             pointerFinger_ = t.fingerId;
             pointerOnPanel_ = ContainsPoint(t.position);
         }
@@ -394,6 +403,28 @@ void DebugPanel::FeedPointer() {
     // A finger that only starts on the game never presses the panel.
     io.MouseDown[0] = !up && pointerOnPanel_;
     if (up) pointerReleased_ = true;
+}
+
+// The object whose collider is under the screen point, through the screen cameras nearest the viewer
+// first (triggers too).
+void DebugPanel::Pick(Vector2 screen) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled() && !c->targetTexturePointer()) cameras.push_back(c);
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth() > b->depth(); });
+    for (const Camera* camera : cameras) {
+        const Ray ray = camera->ScreenPointToRay(Vector3(screen, 0));
+        auto hit = Physics::Raycast(ray, Mathf::Infinity, camera->cullingMask() & Physics::DefaultRaycastLayers,
+                                    QueryTriggerInteraction::Collide);
+        if (hit && hit->collider) {
+            GameObject* picked = hit->collider->gameObject();
+            inspector_->Select(picked);
+            UnfoldSection("Inspector", true);
+            Log::Infof("[Debug] picked {}", picked->name());
+            return;
+        }
+    }
+    Log::Info("[Debug] nothing to pick there");
 }
 
 void DebugPanel::OnPolled() {
@@ -520,6 +551,7 @@ void DebugPanel::RegisterBuiltIns() {
     }, this);
     AddToggle("Physics", "Collider outlines", &colliderOutlines_, this);
     AddCounter("Physics", "Colliders outlined", [this] { return colliderOutlines_ ? outlined_ : 0; }, this);
+    AddToggle("Inspector", "Pick with a tap", &picking_, this);
     AddCustom("Inspector", "tree", [this] { inspector_->Draw(); }, this);
 }
 

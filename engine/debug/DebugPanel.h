@@ -126,6 +126,8 @@ public:
     bool ContainsPoint(Vector2 screen) const;
 
     // ---- inspector ----
+    // With "Pick with a tap" on, a tap on the game selects the object whose collider is under it; the
+    // tap is the panel's.
     void Select(GameObject* object);
     GameObject* selected() const;
 
@@ -138,6 +140,7 @@ private:
     void OnPolled();
     void WatchToggleGesture();
     void FeedPointer();
+    void Pick(Vector2 screen);
     void BuildFrame();
     void Draw();
     void MakeContext();
@@ -160,6 +163,7 @@ private:
     bool open_ = false;
     bool toggleRequested_ = false;
     bool colliderOutlines_ = false;  // drawn over the scene, open or closed
+    bool picking_ = false;           // a tap on the game selects the object under it
     int outlined_ = 0;
     float fontSize_ = 13;
     std::int64_t frames_ = 0;  // panel frames built

@@ -68,6 +68,20 @@ TEST_F(DebugPanelOverPuzzle, AFingerOnTheOpenPanelMovesNoTile) {
     EXPECT_NE(Cells(rig.grid()), before) << "closed, the panel lets the drag through";
 }
 
+TEST_F(DebugPanelOverPuzzle, PickingSelectsWhatIsTappedAndTheTapNeverDrags) {
+    panel->SetOpen(true);
+    ASSERT_TRUE(panel->Press("Inspector", "Pick with a tap"));
+    runner.Frame();
+    const tf::Vector2Int top(2, 0);
+    ASSERT_FALSE(panel->ContainsPoint(rig.ScreenOfCell(top)));
+    const auto before = Cells(rig.grid());
+    runner.RunFrames(rig.Drag(top, DragMode::Horizontal, 1));
+    runner.RunFor(0.5f);
+    ASSERT_NE(panel->selected(), nullptr);
+    EXPECT_EQ(panel->selected(), rig.plane->gameObject());
+    EXPECT_EQ(Cells(rig.grid()), before);
+}
+
 TEST_F(DebugPanelOverPuzzle, SolveFinishesThePictureAsALastDragWould) {
     ASSERT_FALSE(rig.grid().IsComplete());
     ASSERT_TRUE(panel->Press("Puzzle", "Solve"));
