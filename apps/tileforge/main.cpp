@@ -13,6 +13,7 @@
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugPanel.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
+    cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
     cli.Option("help", "", "print this help and exit");
 
     if (!cli.Parse(argc, argv)) return Fail(cli.error() + "\n\n" + cli.Help("tileforge"));
@@ -213,6 +215,7 @@ int main(int argc, char** argv) {
         tf::RenderModule::StartHeadless();
     }
 
+    if (tf::DebugPanel::kInDevelopmentBuild || cli.Has("debug-panel")) tf::DebugPanel::Attach(runner.loop());
     runner.loop().RunBootHooks();
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {

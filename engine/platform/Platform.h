@@ -70,6 +70,7 @@ public:
     virtual int drawableHeight() const { return 0; }
 
     Event<> screenshotRequested;  // F12 in the window
+    Event<> debugPanelRequested;  // F1 in the window
 
 protected:
     PointerTouches touches_;

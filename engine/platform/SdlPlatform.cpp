@@ -156,6 +156,7 @@ void SdlPlatform::PumpEvents(std::vector<AppEvent>& out) {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F12) screenshotRequested.Invoke();
+                if (e.key.keysym.sym == SDLK_F1) debugPanelRequested.Invoke();
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({AppEventType::Back});
                 break;
             case SDL_WINDOWEVENT:
