@@ -11,6 +11,7 @@ struct Registry {
     std::unordered_map<std::string, TypeInfo*> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
     std::vector<std::string> conflicts;
+    std::unordered_map<std::type_index, TypeRegistry::Validator> validators;
 };
 Registry& R() {
     static Registry r;
@@ -59,6 +60,19 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 }
 
 const std::vector<std::string>& TypeRegistry::Conflicts() { return R().conflicts; }
+
+void TypeRegistry::SetValidator(const std::type_info& type, Validator validator) {
+    R().validators[std::type_index(type)] = validator;
+}
+
+bool TypeRegistry::Validate(Object& object, std::vector<std::string>& problems) {
+    const std::size_t before = problems.size();
+    if (const TypeInfo* info = Of(object); info && info->validate) info->validate(object, problems);
+    auto& validators = R().validators;
+    if (auto it = validators.find(std::type_index(typeid(object))); it != validators.end() && it->second)
+        it->second(object, problems);
+    return problems.size() == before;
+}
 
 namespace detail {
 std::string_view RegisteredNameOf(const std::type_info& type) {

@@ -7,6 +7,10 @@
 //                    "MorvalenTools.AudioManager.AudioManager");                  // explicit full name
 // A class may react to its own registration (a base class reading the derived class's static members)
 // with `template <class U> static void OnRegisterType(const TypeInfo&)`.
+// A class whose authored values have a range checks them in `void Validate(std::vector<std::string>&
+// problems)`: called after its fields were read from a file, it puts values back in range and adds
+// "field: message" for each (see FieldChecks.h). A rule for a class that cannot carry the member is
+// installed with TypeRegistry::SetValidator.
 #pragma once
 
 #include "engine/object/Behaviour.h"
@@ -36,6 +40,8 @@ struct TypeInfo {
     bool (*isInstance)(const Object& object) = nullptr;
     // Visits the fields of an object of this class.
     void (*visit)(Object& object, FieldVisitor& visitor) = nullptr;
+    // The class's Validate, when it has one.
+    void (*validate)(Object& object, std::vector<std::string>& problems) = nullptr;
 
     bool IsComponent() const { return kind == Kind::Component; }
 };
@@ -60,6 +66,12 @@ public:
     // Names registered twice for different classes (reported by the content check).
     static const std::vector<std::string>& Conflicts();
 
+    using Validator = void (*)(Object& object, std::vector<std::string>& problems);
+    // A range rule for a class from outside it (run after the class's own Validate).
+    static void SetValidator(const std::type_info& type, Validator validator);
+    // Runs the rules of the object's dynamic type; true when it added no problem.
+    static bool Validate(Object& object, std::vector<std::string>& problems);
+
 private:
     static TypeInfo& Insert(TypeInfo info, bool& inserted);
 };
@@ -82,6 +94,8 @@ const TypeInfo& TypeRegistry::Register(std::string_view name, std::string_view f
             info.visit = [](Object& o, FieldVisitor& v) { VisitFields(static_cast<T&>(o), v); };
         else
             info.visit = [](Object&, FieldVisitor&) {};
+        if constexpr (requires(T& t, std::vector<std::string>& p) { t.Validate(p); })
+            info.validate = [](Object& o, std::vector<std::string>& p) { static_cast<T&>(o).Validate(p); };
     }
     if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_abstract_v<T>)
         info.traits = [] { return Behaviour::TraitsOf<T>(); };
