@@ -60,21 +60,8 @@ void PlayerSave::ResetData() {
     level = 0;
 }
 
-void PlayerSave::OnBeforeSave() {
-    SaveData::OnBeforeSave();
-    UseFileConfig(saveConfig);
-}
-
-void PlayerSave::OnAfterSave() { SaveData::OnAfterSave(); }
-
-void PlayerSave::OnBeforeLoad() {
-    SaveData::OnBeforeLoad();
-    UseFileConfig(saveConfig);
-}
-
 void PlayerSave::OnAfterLoad() {
     SaveData::OnAfterLoad();
-    KeepAuthoredFileConfig(saveConfig);
     RepairInvalidValues();
 }
 

@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Game::Scripts::TilePuzzle {
 
 TF_REGISTER_TYPE(PuzzleSandbox, "PuzzleSandbox", "_Game.Scripts.TilePuzzle.PuzzleSandbox");
@@ -24,6 +27,13 @@ const char* KindName(WeaponType kind) {
     return "?";
 }
 }  // namespace
+
+// The puzzle level of picture `index`: saturates instead of overflowing (the grid stops growing long
+// before).
+int PuzzleSandbox::LevelOf(int startLevel, int index) {
+    const long long level = static_cast<long long>(startLevel) + index;
+    return static_cast<int>(std::clamp<long long>(level, 0, std::numeric_limits<int>::max()));
+}
 
 void PuzzleSandbox::Start() {
     TilePuzzle* puzzle = tilePuzzle.get();
@@ -47,7 +57,7 @@ void PuzzleSandbox::Deal(std::shared_ptr<WeaponData> weapon) {
     TilePuzzle* puzzle = tilePuzzle.get();
     TilePuzzleData* data = puzzleData.get();
     if (!puzzle || !data) return;
-    const int level = data->StartLevel() + _puzzleIndex;
+    const int level = LevelOf(data->StartLevel(), _puzzleIndex);
     puzzle->Setup(data->Width(), data->Height(), level, std::move(weapon));
     puzzle->ShowPuzzle();
 }
@@ -57,14 +67,14 @@ void PuzzleSandbox::OnPuzzleCompleted(tf::Vector3, tf::Vector3, tf::Vector3, tf:
     TilePuzzleData* data = puzzleData.get();
     if (!puzzle || !data) return;
     std::shared_ptr<WeaponData> forged = puzzle->WeaponDataAsset();
-    ++_puzzleIndex;
+    if (_puzzleIndex < std::numeric_limits<int>::max()) ++_puzzleIndex;
     PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
     if (save && forged)
         save->AddSeenWeapon(*forged);
     else if (!save)
         tf::Log::Error("[PuzzleSandbox] there is no PlayerSave to record the forged weapon in");
     std::shared_ptr<WeaponData> next = data->GetRandomWeaponData(_puzzleIndex);
-    const int level = data->StartLevel() + _puzzleIndex;
+    const int level = LevelOf(data->StartLevel(), _puzzleIndex);
     if (next) next->SetLevel(level);
     if (forged)
         tf::Log::Infof("[PuzzleSandbox] forged {} ({}); next picture at puzzle level {}", forged->assetPath(),

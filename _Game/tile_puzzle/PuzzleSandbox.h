@@ -29,6 +29,8 @@ public:
 
     // Pictures completed since the sandbox started.
     int PuzzleIndex() const { return _puzzleIndex; }
+    // The puzzle level of picture `index` from `startLevel`, saturating at the largest int.
+    static int LevelOf(int startLevel, int index);
 
     template <class V>
     void Fields(V& v) {
