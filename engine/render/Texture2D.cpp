@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderDevice.h"
 
+#include <fmt/format.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -27,9 +28,9 @@ std::shared_ptr<Asset> LoadPicture(const std::string& file, std::string& error) 
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(1, 1, true);
-    if (!texture->LoadImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
-        const char* reason = stbi_failure_reason();
-        error = file + ": not a readable picture (" + (reason ? reason : "unknown format") + ")";
+    std::string why;
+    if (!texture->LoadImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &why)) {
+        error = file + ": " + why;
         return nullptr;
     }
     return texture;
@@ -53,8 +54,9 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, bool
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto tex = std::make_shared<Texture2D>(1, 1, mipChain);
-    if (!tex->LoadImage(bytes.data(), bytes.size())) {
-        Log::Errorf("Cannot read texture {}: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "not an image");
+    std::string why;
+    if (!tex->LoadImage(bytes.data(), bytes.size(), &why)) {
+        Log::Errorf("Cannot read texture {}: {}", path, why);
         return nullptr;
     }
     std::string name = path;
@@ -64,11 +66,21 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, bool
     return tex;
 }
 
-bool Texture2D::LoadImage(const std::uint8_t* data, std::size_t size) {
-    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
+bool Texture2D::LoadImage(const std::uint8_t* data, std::size_t size, std::string* why) {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return fail("not a readable picture (empty)");
     int w = 0, h = 0, n = 0;
+    // The header first: a huge picture is refused before anything is allocated for it.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) && (w > kMaxSize || h > kMaxSize))
+        return fail(fmt::format("{} x {} pixels; a picture may be at most {} on a side", w, h, kMaxSize));
     stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-    if (!decoded) return false;
+    if (!decoded) {
+        const char* reason = stbi_failure_reason();
+        return fail(std::string("not a readable picture (") + (reason ? reason : "unknown format") + ")");
+    }
     width_ = w;
     height_ = h;
     const std::size_t stride = static_cast<std::size_t>(w) * 4;

@@ -17,14 +17,18 @@ namespace tf {
 
 class Texture2D final : public Texture {
 public:
+    // The largest side a picture may have: what every device can sample, and 64 MiB of pixels at most.
+    static constexpr int kMaxSize = 4096;
+
     Texture2D(int width, int height, bool mipChain = true);
     ~Texture2D() override;
 
     // Reads a PNG (or any format stb_image knows) from a file; nullptr and an error naming the file on
     // failure.
     static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path, bool mipChain = true);
-    // Replaces size and pixels with the decoded image; false (texture unchanged) if it cannot be decoded.
-    bool LoadImage(const std::uint8_t* data, std::size_t size);
+    // Replaces size and pixels with the decoded image; false (texture unchanged) if it cannot be decoded
+    // or is larger than kMaxSize on a side (nothing is decoded then), with the reason in `why`.
+    bool LoadImage(const std::uint8_t* data, std::size_t size, std::string* why = nullptr);
     // A 1 x 1 white texture, used where a material has no texture.
     static const std::shared_ptr<Texture2D>& whiteTexture();
 
