@@ -102,8 +102,8 @@ TEST(HostileContent, MissingOrMisplacedRequiredFilesAreProblems) {
 
 TEST(HostileContent, AtRunTimeTheValueIsReportedAndClamped) {
     HostileCopy copy("touch_limit");
-    tf::Application::SetContentPath(copy.root());
     tf::EngineRunner runner;
+    tf::Application::SetContentPath(copy.root());
     tf::LogCapture log;
     auto settings =
         tf::AssetDatabase::Load<MorvalenTools::TouchInput::TouchManagerSettings>("Resources/TouchManagerSettings");
@@ -122,8 +122,8 @@ TEST(HostileContent, AtRunTimeTheValueIsReportedAndClamped) {
 
 TEST(HostileContent, AHugePictureIsRefusedBeforeItIsDecoded) {
     HostileCopy copy("huge_picture");
-    tf::Application::SetContentPath(copy.root());
     tf::EngineRunner runner;
+    tf::Application::SetContentPath(copy.root());
     std::string error;
     EXPECT_EQ(tf::AssetDatabase::TryLoad("Art/Weapons/Huge", &error), nullptr);
     EXPECT_EQ(error, "Art/Weapons/Huge.png: 4097 x 1 pixels; a picture may be at most 4096 on a side");
