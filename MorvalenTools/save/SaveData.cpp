@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include "engine/reflect/TypeRegistry.h"
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace MorvalenTools::Core::Save {
@@ -38,6 +40,7 @@ void CheckSaveLocation(tf::Asset& asset, std::vector<std::string>& problems) {
 
 void SaveData::Save() {
     OnBeforeSave();
+    if (unreadable_) KeepUnreadableFile();
     SerializationManager::SaveToJson(*this, saveFileConfig_.GetFilePath(),
                                      SerializationManager::ExistingFileResolveMode::Replace);
     OnAfterSave();
@@ -45,11 +48,39 @@ void SaveData::Save() {
 
 bool SaveData::Load() {
     OnBeforeLoad();
-    bool ok = SerializationManager::OverwriteFromJson(*this, saveFileConfig_.GetFilePath());
-    // Nothing is written here: the next Save() replaces a missing or bad file.
+    const std::string path = saveFileConfig_.GetFilePath();
+    bool ok = SerializationManager::OverwriteFromJson(*this, path);
+    // Nothing is written here: the next Save() replaces a missing or bad file, after keeping a bad one.
+    std::error_code ec;
+    unreadable_ = !ok && fs::is_regular_file(fs::symlink_status(path, ec));
     if (!ok) ResetData();
     OnAfterLoad();
     return ok;
+}
+
+void SaveData::KeepUnreadableFile() {
+    unreadable_ = false;
+    const std::string path = saveFileConfig_.GetFilePath();
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) return;
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
+    std::string aside = path + ".unreadable-" + date;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && n < 100; ++n)
+        aside = path + ".unreadable-" + date + "-" + std::to_string(n);
+    if (fs::exists(fs::symlink_status(aside, ec))) {
+        tf::Log::Error("[Save] The file at " + path + " could not be read and no name is free to keep it; it is replaced");
+        return;
+    }
+    fs::rename(path, aside, ec);
+    if (ec)
+        tf::Log::Error(fmt::format("[Save] The file at {} could not be read nor kept aside: {}", path, ec.message()));
+    else
+        tf::Log::Warning(fmt::format("[Save] The file at {} could not be read; it is kept as {} and a new one is written",
+                                     path, aside));
 }
 
 void SaveData::Delete() {

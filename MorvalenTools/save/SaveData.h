@@ -74,8 +74,13 @@ private:
     // warning), so an edited file cannot send the game's writes elsewhere.
     void KeepAuthoredFileConfig(FileConfiguration& saveConfig);
 
+    // Before the first write over a file that failed to load, it is moved aside
+    // ("player.save.unreadable-2026-12-24"): a permission slip or a newer format never erases progress.
+    void KeepUnreadableFile();
+
     FileConfiguration saveFileConfig_;
     std::optional<FileConfiguration> authoredConfig_;
+    bool unreadable_ = false;  // the last Load found a file it could not read
 };
 
 }  // namespace MorvalenTools::Core::Save
