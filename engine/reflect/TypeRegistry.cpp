@@ -49,7 +49,9 @@ const TypeInfo* TypeRegistry::Find(const std::type_info& type) {
 }
 
 std::string TypeRegistry::FullName(const std::type_info& type) {
-    if (const TypeInfo* info = Find(type)) return info->fullName;
+    // Made names are spelled at the time of asking: the game may set its text namespace after some of
+    // its types registered (static initialisation has no order across files).
+    if (const TypeInfo* info = Find(type)) return info->fullNameGiven ? info->fullName : detail::DemangledDottedName(type);
     return detail::DemangledDottedName(type);
 }
 

@@ -30,6 +30,7 @@ struct TypeInfo {
     enum class Kind { Component, Object, Record };
     std::string name;      // in files
     std::string fullName;  // namespace and class, dotted
+    bool fullNameGiven = false;  // registered with an explicit full name (else made from the C++ name)
     Kind kind = Kind::Record;
     const std::type_info* type = nullptr;
     // Makes a new default instance; null for abstract classes and records.
@@ -57,7 +58,8 @@ public:
     static const TypeInfo* Of(const Object& object) { return Find(typeid(object)); }
     template <class T>
     static const TypeInfo* Of() { return Find(typeid(T)); }
-    // The registered full name, else the C++ name with dots ("Game.Scripts.X").
+    // The registered full name, else the C++ name with dots ("_Game.Scripts.X" once the game has set its
+    // text namespace).
     static std::string FullName(const std::type_info& type);
     template <class T>
     static std::string FullNameOf() { return FullName(typeid(T)); }
@@ -81,6 +83,7 @@ const TypeInfo& TypeRegistry::Register(std::string_view name, std::string_view f
     TypeInfo info;
     info.name = std::string(name);
     info.fullName = fullName.empty() ? detail::DemangledDottedName(typeid(T)) : std::string(fullName);
+    info.fullNameGiven = !fullName.empty();
     info.type = &typeid(T);
     if constexpr (std::is_base_of_v<Component, T>)
         info.kind = TypeInfo::Kind::Component;
