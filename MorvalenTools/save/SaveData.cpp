@@ -40,27 +40,27 @@ void CheckSaveLocation(tf::Asset& asset, std::vector<std::string>& problems) {
 
 void SaveData::Save() {
     OnBeforeSave();
-    if (unreadable_) KeepUnreadableFile();
-    SerializationManager::SaveToJson(*this, saveFileConfig_.GetFilePath(),
+    if (_unreadable) KeepUnreadableFile();
+    SerializationManager::SaveToJson(*this, _saveFileConfig.GetFilePath(),
                                      SerializationManager::ExistingFileResolveMode::Replace);
     OnAfterSave();
 }
 
 bool SaveData::Load() {
     OnBeforeLoad();
-    const std::string path = saveFileConfig_.GetFilePath();
+    const std::string path = _saveFileConfig.GetFilePath();
     bool ok = SerializationManager::OverwriteFromJson(*this, path);
     // Nothing is written here: the next Save() replaces a missing or bad file, after keeping a bad one.
     std::error_code ec;
-    unreadable_ = !ok && fs::is_regular_file(fs::symlink_status(path, ec));
+    _unreadable = !ok && fs::is_regular_file(fs::symlink_status(path, ec));
     if (!ok) ResetData();
     OnAfterLoad();
     return ok;
 }
 
 void SaveData::KeepUnreadableFile() {
-    unreadable_ = false;
-    const std::string path = saveFileConfig_.GetFilePath();
+    _unreadable = false;
+    const std::string path = _saveFileConfig.GetFilePath();
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(path, ec))) return;
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -84,7 +84,7 @@ void SaveData::KeepUnreadableFile() {
 }
 
 void SaveData::Delete() {
-    const std::string path = saveFileConfig_.GetFilePath();
+    const std::string path = _saveFileConfig.GetFilePath();
     DeleteFile(path);
     std::error_code ec;
     fs::remove(SafeFile::TempPathOf(path), ec);  // a write cut short by a crash may have left it
@@ -111,16 +111,16 @@ void SaveData::OnAfterLoad() {
 }
 
 void SaveData::UseFileConfig(const FileConfiguration& saveConfig) {
-    if (!authoredConfig_) authoredConfig_ = saveConfig;
-    saveFileConfig_ = *authoredConfig_;
+    if (!_authoredConfig) _authoredConfig = saveConfig;
+    _saveFileConfig = *_authoredConfig;
 }
 
 void SaveData::KeepAuthoredFileConfig(FileConfiguration& saveConfig) {
-    if (!authoredConfig_ || saveConfig == *authoredConfig_) return;
+    if (!_authoredConfig || saveConfig == *_authoredConfig) return;
     tf::Log::Warning(fmt::format(
         "[Save] The file at {} names another save location ({}); it is ignored and the save keeps its own",
-        saveFileConfig_.GetFilePath(), saveConfig.GetFilePath()));
-    saveConfig = *authoredConfig_;
+        _saveFileConfig.GetFilePath(), saveConfig.GetFilePath()));
+    saveConfig = *_authoredConfig;
 }
 
 }  // namespace MorvalenTools::Core::Save

@@ -32,8 +32,8 @@ public:
     int _version = 0;
 
     // The file this object is read from and written to (not persisted).
-    const FileConfiguration& saveFileConfig() const { return saveFileConfig_; }
-    void SetSaveFileConfig(FileConfiguration config) { saveFileConfig_ = std::move(config); }
+    const FileConfiguration& saveFileConfig() const { return _saveFileConfig; }
+    void SetSaveFileConfig(FileConfiguration config) { _saveFileConfig = std::move(config); }
 
     // Puts default values into the persisted fields.
     virtual void ResetData() {}
@@ -78,9 +78,9 @@ private:
     // ("player.save.unreadable-2026-12-24"): a permission slip or a newer format never erases progress.
     void KeepUnreadableFile();
 
-    FileConfiguration saveFileConfig_;
-    std::optional<FileConfiguration> authoredConfig_;
-    bool unreadable_ = false;  // the last Load found a file it could not read
+    FileConfiguration _saveFileConfig;
+    std::optional<FileConfiguration> _authoredConfig;
+    bool _unreadable = false;  // the last Load found a file it could not read
 };
 
 }  // namespace MorvalenTools::Core::Save

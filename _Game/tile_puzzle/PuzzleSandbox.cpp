@@ -44,13 +44,13 @@ void PuzzleSandbox::Start() {
     }
     SaveMaster::LoadAll();
     puzzle->PuzzleCompleted.Add(this, &PuzzleSandbox::OnPuzzleCompleted);
-    subscribed_ = puzzle;
+    _subscribed = puzzle;
     Deal(data->GetRandomWeaponData(0));
     puzzle->EnablePuzzle();
 }
 
 void PuzzleSandbox::OnDestroy() {
-    if (TilePuzzle* puzzle = subscribed_.get()) puzzle->PuzzleCompleted.Remove(this, &PuzzleSandbox::OnPuzzleCompleted);
+    if (TilePuzzle* puzzle = _subscribed.get()) puzzle->PuzzleCompleted.Remove(this, &PuzzleSandbox::OnPuzzleCompleted);
 }
 
 void PuzzleSandbox::Deal(std::shared_ptr<WeaponData> weapon) {

@@ -47,7 +47,7 @@ private:
     void Deal(std::shared_ptr<WeaponData> weapon);
 
     int _puzzleIndex = 0;
-    tf::Ref<TilePuzzle> subscribed_;
+    tf::Ref<TilePuzzle> _subscribed;
 };
 
 }  // namespace Game::Scripts::TilePuzzle
