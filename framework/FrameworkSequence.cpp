@@ -13,8 +13,9 @@ std::shared_ptr<FrameworkSequence> FrameworkSequence::Create(std::string_view na
 
     std::shared_ptr<FrameworkSequence> sequence(new FrameworkSequence(name.empty() ? "Default" : std::string(name)));
     if (std::shared_ptr<FrameworkSequence> previous = _lastSequence) {
-        tf::Log::Warning("[Framework] Interrupt previous sequence because another one has started, current = " +
-                         sequence->_name + ", previous = " + previous->_name);
+        tf::Log::Warningf("[Framework] Interrupt previous sequence because another one has started, current = {}, "
+                          "previous = {}",
+                          sequence->_name, previous->_name);
         previous->Stop();
     }
     _lastSequence = sequence;

@@ -4,9 +4,9 @@
 #include "MorvalenTools/save/SerializationManager.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <fmt/format.h>
-#include "engine/reflect/TypeRegistry.h"
 
 #include <chrono>
 #include <ctime>
@@ -72,15 +72,15 @@ void SaveData::KeepUnreadableFile() {
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && n < 100; ++n)
         aside = path + ".unreadable-" + date + "-" + std::to_string(n);
     if (fs::exists(fs::symlink_status(aside, ec))) {
-        tf::Log::Error("[Save] The file at " + path + " could not be read and no name is free to keep it; it is replaced");
+        tf::Log::Errorf("[Save] The file at {} could not be read and no name is free to keep it; it is replaced", path);
         return;
     }
     fs::rename(path, aside, ec);
     if (ec)
-        tf::Log::Error(fmt::format("[Save] The file at {} could not be read nor kept aside: {}", path, ec.message()));
+        tf::Log::Errorf("[Save] The file at {} could not be read nor kept aside: {}", path, ec.message());
     else
-        tf::Log::Warning(fmt::format("[Save] The file at {} could not be read; it is kept as {} and a new one is written",
-                                     path, aside));
+        tf::Log::Warningf("[Save] The file at {} could not be read; it is kept as {} and a new one is written",
+                                     path, aside);
 }
 
 void SaveData::Delete() {
@@ -95,7 +95,7 @@ void SaveData::DeleteFile(const std::string& filePath) {
     auto status = fs::symlink_status(filePath, ec);
     if (ec || !(fs::is_regular_file(status) || fs::is_symlink(status))) return;
     fs::remove(filePath, ec);
-    if (ec) tf::Log::Error("[Save] Error deleting the file at " + filePath);
+    if (ec) tf::Log::Errorf("[Save] Error deleting the file at {}", filePath);
 }
 
 void SaveData::OnBeforeSave() {
@@ -117,9 +117,9 @@ void SaveData::UseFileConfig(const FileConfiguration& saveConfig) {
 
 void SaveData::KeepAuthoredFileConfig(FileConfiguration& saveConfig) {
     if (!_authoredConfig || saveConfig == *_authoredConfig) return;
-    tf::Log::Warning(fmt::format(
+    tf::Log::Warningf(
         "[Save] The file at {} names another save location ({}); it is ignored and the save keeps its own",
-        _saveFileConfig.GetFilePath(), saveConfig.GetFilePath()));
+        _saveFileConfig.GetFilePath(), saveConfig.GetFilePath());
     saveConfig = *_authoredConfig;
 }
 
