@@ -75,7 +75,11 @@ void PuzzleSandbox::OnPuzzleCompleted(tf::Vector3, tf::Vector3, tf::Vector3, tf:
         tf::Log::Error("[PuzzleSandbox] there is no PlayerSave to record the forged weapon in");
     std::shared_ptr<WeaponData> next = data->GetRandomWeaponData(_puzzleIndex);
     const int level = LevelOf(data->StartLevel(), _puzzleIndex);
-    if (next) next->SetLevel(level);
+    if (next) {
+        next->SetLevel(level);
+        // Decoded now, while the finished picture explodes, rather than on the frame it is dealt.
+        if (tf::Texture2D* picture = next->Texture()) picture->Prefetch();
+    }
     if (forged)
         tf::Log::Infof("[PuzzleSandbox] forged {} ({}); next picture at puzzle level {}", forged->assetPath(),
                        KindName(forged->weaponType), level);

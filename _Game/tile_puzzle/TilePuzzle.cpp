@@ -99,7 +99,10 @@ void TilePuzzle::Setup(float width, float height, int level,
     _weaponData = std::move(weaponData);
     _puzzleWidth = width;
     _puzzleHeight = height;
+    std::shared_ptr<tf::Texture2D> shown = _texture;
     _texture = _weaponData->TextureAsset();
+    // The picture no longer shown gives back its pixels; it is decoded again if it is dealt again.
+    if (shown && shown != _texture) shown->ReleasePixels();
     if (!_texture) {
         tf::Log::Errorf("[TilePuzzle] weapon {} has no picture; its tiles are blank", _weaponData->assetPath());
         _texture = tf::Texture2D::whiteTexture();

@@ -69,6 +69,7 @@ TEST(HostileContent, TheCheckNamesEveryFaultOfEachFixture) {
         {"huge_picture",
          {"Data/Weapons/Huge.json: texture: Art/Weapons/Huge.png: 4097 x 1 pixels; a picture may be at most 4096 on a "
           "side"}},
+        {"broken_picture", {"Data/Weapons/Broken.json: texture: Art/Weapons/Broken: not a readable picture (bad zlib header)"}},
     };
     tf::EngineRunner runner;
     {
