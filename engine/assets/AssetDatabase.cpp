@@ -218,7 +218,10 @@ std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string
             if (json && !dynamic_cast<Prefab*>(result.get())) {
                 Asset* raw = result.get();
                 RecordRef record{raw, [](void* o, FieldVisitor& v) { static_cast<Asset*>(o)->Visit(v); }};
-                ReadResult read = JsonOverwriter::Overwrite(json->root(), record);
+                ReadOptions options;
+                options.reportUnknown = true;
+                ReadResult read = JsonOverwriter::Overwrite(json->root(), record, options);
+                TypeRegistry::Validate(*raw, read.problems);
                 ContentProblems::Report(file, read.problems);
             }
             result->OnLoaded();
