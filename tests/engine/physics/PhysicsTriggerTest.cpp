@@ -212,6 +212,23 @@ TEST_F(PhysicsTriggerTest, TheCallbackMayDestroyOrDeactivateWhatItTouches) {
     EXPECT_FALSE(victim->gameObject()->activeInHierarchy());
     EXPECT_TRUE(log.empty()) << "the victim's object went inactive before its turn";
 
+    // A sensor that switches itself off on its first touch: the other side never hears of the contact,
+    // neither the begin it had not yet been told nor an end.
+    class OneShot : public Behaviour {
+    public:
+        void OnTriggerEnter(Collider&) override { gameObject()->SetActive(false); }
+    };
+    log.clear();
+    auto* shot = Sphere("shot", {0, 5, 0});
+    shot->SetIsTrigger(true);
+    Body(shot, true);
+    shot->gameObject()->AddComponent<OneShot>();
+    auto* target = Box("target", {0, 5, 0});
+    Listen(target);
+    Steps(2);
+    EXPECT_FALSE(shot->gameObject()->activeInHierarchy());
+    EXPECT_EQ(log, Log{});
+
     auto* second = Box("second", Vector3(0));
     Body(second, true);
     second->gameObject()->AddComponent<Killer>();
