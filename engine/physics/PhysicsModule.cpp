@@ -382,12 +382,18 @@ void PhysicsModule::WriteBack() {
             }
         }
     }
-    // The solids of a written body moved with it, as the world knows.
+    // The solids of a written body moved with it, as the world knows; its triggers follow it now.
     if (!written) return;
-    for (auto& e : colliders_)
-        if (e.collider && !e.trigger && e.body && bodies_[e.body.slot].id == e.body &&
-            bodies_[e.body.slot].writtenStep == steps_)
-            e.version = e.transform->version();
+    for (auto& e : colliders_) {
+        if (!e.collider || !e.body || bodies_[e.body.slot].id != e.body || bodies_[e.body.slot].writtenStep != steps_)
+            continue;
+        if (e.trigger && e.transform->version() != e.version) {
+            const Transform& t = *e.transform;
+            world_.SetColliderPose(e.id, {t.TransformPoint(e.collider->center()), t.rotation()},
+                                   ShapeQuery::DimsOf(*e.collider, t.lossyScale()));
+        }
+        e.version = e.transform->version();
+    }
 }
 
 void PhysicsModule::Interpolate() {
@@ -408,10 +414,9 @@ void PhysicsModule::Interpolate() {
         any = true;
     }
     if (!any) return;
-    // Their solids moved with them: nothing to tell the world (it keeps the stepped pose).
+    // Their colliders moved with them: nothing to tell the world, which keeps the stepped poses.
     for (auto& e : colliders_)
-        if (e.collider && !e.trigger && e.body && bodies_[e.body.slot].id == e.body &&
-            bodies_[e.body.slot].shown == mark)
+        if (e.collider && e.body && bodies_[e.body.slot].id == e.body && bodies_[e.body.slot].shown == mark)
             e.version = e.transform->version();
 }
 

@@ -2,6 +2,10 @@
 // objects, after the physics step; exits when they part.
 #include "tests/engine/physics/PhysicsTestKit.h"
 
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
 namespace tf::test {
 namespace {
 
@@ -235,6 +239,29 @@ TEST_F(PhysicsTriggerTest, TheCallbackMayDestroyOrDeactivateWhatItTouches) {
     Steps(1);
     DestroyImmediate(second->gameObject());
     Steps(2);
+}
+
+TEST(PhysicsTriggerFrames, ATriggerOnAnInterpolatedBodyIsWhereTheBodyIsNotWhereItIsShown) {
+    EngineRunner runner;  // 60 Hz frames over 50 Hz steps: the shown pose trails the body's
+    auto* body = GameObject::Create("body");
+    body->transform()->SetPosition({0, 40, 0});
+    body->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f));
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    auto* feet = GameObject::Create("feet");
+    feet->transform()->SetParent(body->transform());
+    feet->transform()->SetLocalPosition({0, -0.5f, 0});
+    auto* trigger = feet->AddComponent<SphereCollider>();
+    trigger->SetRadius(0.05f);
+    trigger->SetIsTrigger(true);
+    runner.RunFrames(30);  // falling fast: a step is 0.1 m and more
+    for (int f = 0; f < 20; ++f) {
+        runner.Frame();
+        const Vector3 truePoint = rb->position() + Vector3(0, -0.5f, 0);
+        ASSERT_GT(glm::length(feet->transform()->position() - truePoint), 0.f) << "shown behind the body";
+        auto found = Physics::OverlapSphere(truePoint, 0.01f, Physics::AllLayers, QueryTriggerInteraction::Collide);
+        EXPECT_NE(std::find(found.begin(), found.end(), trigger), found.end()) << "frame " << f;
+    }
 }
 
 }  // namespace
