@@ -2,8 +2,6 @@
 // objects, after the physics step; exits when they part.
 #include "tests/engine/physics/PhysicsTestKit.h"
 
-#include "engine/core/Time.h"
-
 #include <algorithm>
 
 namespace tf::test {
