@@ -8,14 +8,18 @@ namespace tf {
 
 TF_REGISTER_TYPE(BlendListCamera, "BlendListCamera");
 
+// The shots' cameras are this group's children, whether or not they are listed there too.
+void BlendListCamera::LinkChildren() {
+    CameraGroup::LinkChildren();
+    for (auto& s : shots)
+        if (s.camera && s.camera->parentCamera() != this) s.camera->SetParentCamera(this);
+}
+
 VirtualCamera* BlendListCamera::SelectChild(float dt, bool firstFrame) {
     if (shots.empty()) {
         current_ = -1;
         return nullptr;
     }
-    // The shots' cameras are this group's children, whether or not they are listed there too.
-    for (auto& s : shots)
-        if (s.camera && s.camera->parentCamera() != this) s.camera->SetParentCamera(this);
     elapsed_ = firstFrame ? 0 : elapsed_ + dt;
     float total = 0;
     for (const auto& s : shots) total += std::max(0.f, s.hold);

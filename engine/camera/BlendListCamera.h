@@ -32,6 +32,8 @@ public:
     template <class V> void Fields(V& v) { CameraGroup::Fields(v); v("shots", shots); v("loop", loop); }
     TF_VISIT_FIELDS
 
+    void LinkChildren() override;
+
 protected:
     VirtualCamera* SelectChild(float dt, bool firstFrame) override;
     const CameraBlendDefinition& BlendInto(VirtualCamera* child) const override;

@@ -40,7 +40,7 @@ void CameraBlend::Start(const CameraPose& fromPose, const CameraBlendDefinition&
 }
 
 float CameraBlend::weight() const {
-    if (!active_ || duration <= 0 || timeBlended >= duration) return 1;
+    if (IsComplete() || duration <= 0) return 1;
     return definition_.Weight(timeBlended / duration);
 }
 

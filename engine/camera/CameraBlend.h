@@ -47,12 +47,15 @@ public:
     void Advance(float dt) { timeBlended += dt; }
 
     bool active() const { return active_; }
-    bool IsComplete() const { return !active_ || timeBlended >= duration; }
+    // Within a small tolerance of the end, so frame steps summed in floats land on it.
+    bool IsComplete() const { return !active_ || timeBlended >= duration - kEndTolerance; }
     // The weight of the incoming camera now.
     float weight() const;
     CameraPose Evaluate(const CameraPose& to) const { return CameraPose::Lerp(from, to, weight()); }
 
     const CameraBlendDefinition& definition() const { return definition_; }
+
+    static constexpr float kEndTolerance = 1e-4f;
 
     CameraPose from;  // the outgoing pose (kept up to date by the owner while the outgoing camera lives)
     float duration = 0;

@@ -2,18 +2,12 @@
 
 namespace tf {
 
-void CameraGroup::OnEnable() {
-    AdoptChildren();
-    VirtualCamera::OnEnable();
-}
-
-void CameraGroup::AdoptChildren() {
+void CameraGroup::LinkChildren() {
     for (auto& c : childCameras)
         if (c && c->parentCamera() != this) c->SetParentCamera(this);
 }
 
 void CameraGroup::UpdateCameraState(float dt, bool firstFrame) {
-    AdoptChildren();
     VirtualCamera* child = SelectChild(dt, firstFrame);
     if (child != liveChild_.get()) {
         const CameraBlendDefinition& blend = BlendInto(child);

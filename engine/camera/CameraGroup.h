@@ -28,13 +28,12 @@ public:
     }
 
 protected:
-    void OnEnable() override;
     // The child to show this frame (a live one, or null).
     virtual VirtualCamera* SelectChild(float dt, bool firstFrame) = 0;
     // How to blend into `child`.
     virtual const CameraBlendDefinition& BlendInto(VirtualCamera* /*child*/) const { return defaultBlend; }
     // Marks the listed children as driven by this group (again, should the list change).
-    void AdoptChildren();
+    void LinkChildren() override;
 
 private:
     Ref<VirtualCamera> liveChild_;

@@ -132,6 +132,8 @@ void CameraSystem::RemoveBrain(CameraBrain* brain) {
 void CameraSystem::Tick() {
     const float dt = Time::deltaTime();
     // Group cameras read their children's poses, so the deepest cameras go first.
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].camera && slots_[i].live) slots_[i].camera->LinkChildren();
     int maxDepth = 0;
     for (Slot& s : slots_) {
         if (!s.camera || !s.live) continue;

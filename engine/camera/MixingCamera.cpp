@@ -17,7 +17,6 @@ float MixingCamera::GetWeight(int index) const {
 }
 
 void MixingCamera::UpdateCameraState(float, bool) {
-    AdoptChildren();
     CameraPose mixed{transform()->position(), transform()->rotation(), fieldOfView()};
     float total = 0;
     for (std::size_t i = 0; i < childCameras.size(); ++i) {

@@ -34,6 +34,8 @@ public:
     template <class V> void Fields(V& v) { CameraGroup::Fields(v); v("instructions", instructions); v("state", state); }
     TF_VISIT_FIELDS
 
+    void LinkChildren() override;
+
 protected:
     VirtualCamera* SelectChild(float dt, bool firstFrame) override;
 

@@ -61,6 +61,9 @@ public:
     // Called by the module once a frame while live, children before their group. `firstFrame` is the
     // first call since the camera went live: it takes its wanted pose at once, without damping.
     virtual void UpdateCameraState(float dt, bool firstFrame);
+    // Called by the module on every live camera before any pose is computed: group cameras mark the
+    // cameras they drive as their children here.
+    virtual void LinkChildren() {}
 
     template <class V> void Fields(V& v) {
         v("priority", priority_); v("follow", follow_); v("lookAt", lookAt_); v("body", body_);
