@@ -57,6 +57,7 @@ void Shake::Initialize() {
 }
 
 void Shake::Stop(bool immediate) {
+    if (IsDone()) return;  // ended already: stopping must not start a fade-out
     if (!loop && duration <= TransitionDuration) return;
     loop = false;
     smooth = SmoothTypes::EaseOut;
