@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
         auto* sdl = static_cast<tf::SdlTouchSource*>(tf::Input::SetSource(std::make_unique<tf::SdlTouchSource>()));
         sdl->SetWindowSize(window->windowWidth(), window->windowHeight());
         window->events.Add(sdl, &tf::SdlTouchSource::Feed);
+        window->events.Add([](const SDL_Event& e) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) tf::Input::PressKey(static_cast<tf::KeyCode>(e.key.keysym.sym));
+        });
         window->resized.Add([sdl, window](int, int) { sdl->SetWindowSize(window->windowWidth(), window->windowHeight()); });
     }
     std::optional<tf::InputRecorder> recorder;

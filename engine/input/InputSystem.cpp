@@ -103,6 +103,8 @@ void InputSystem::Apply(const TouchEvent& e) {
 }
 
 void InputSystem::Poll() {
+    keysDown_.swap(pendingKeys_);
+    pendingKeys_.clear();
     // Fingers that ended last frame are gone; the others start the frame stationary.
     std::erase_if(fingers_, [](const Finger& f) {
         return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled;

@@ -15,6 +15,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +47,10 @@ public:
     // Distinguishes engine runs, for objects that outlive one (recorders).
     std::uint64_t serial() const { return serial_; }
 
+    // Keys pressed since the previous poll become this frame's keys down.
+    void PressKey(int key) { pendingKeys_.push_back(key); }
+    bool IsKeyDown(int key) const { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
+
     // One frame: the loop calls it through the poll hook.
     void Poll();
 
@@ -72,6 +77,7 @@ private:
     std::vector<TouchEvent> deferred_;    // events held over to the next frame
     std::vector<int> deferredIds_;        // fingers with an event held over this frame
     std::vector<Touch> touches_;
+    std::vector<int> pendingKeys_, keysDown_;
     std::function<bool(int)> uiHitTest_;
     Event<> polled_;
     std::int64_t framesPolled_ = 0;
