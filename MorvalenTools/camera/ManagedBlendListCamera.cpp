@@ -5,7 +5,8 @@
 
 namespace MorvalenTools::CameraManager {
 
-TF_REGISTER_TYPE(ManagedBlendListCamera, "ManagedBlendListCamera", "MorvalenTools.CameraManager.ManagedBlendListCamera");
+TF_REGISTER_TYPE(ManagedBlendListCamera, "ManagedBlendListCamera",
+                 "MorvalenTools.CameraManager.ManagedBlendListCamera");
 
 void ManagedBlendListCamera::Setup() {
     ManagedCamera::Setup();

@@ -1,5 +1,6 @@
-// ManagedBlendListCamera: a managed camera whose virtual camera is a blend list (plays its child cameras in sequence). At set-up it caches that typed view
-// (`blendListCamera`), or nothing when the camera on the object is of another kind.
+// ManagedBlendListCamera: a managed camera whose virtual camera is a blend list (plays its child cameras in
+// sequence). At set-up it caches that typed view (`blendListCamera`), or nothing when the camera on the
+// object is of another kind.
 #pragma once
 
 #include "MorvalenTools/camera/ManagedCamera.h"

@@ -6,7 +6,8 @@
 
 namespace MorvalenTools::CameraManager {
 
-TF_REGISTER_TYPE(ManagedCamera, "ManagedCamera", "MorvalenTools.CameraManager.ManagedCamera");
+TF_REGISTER_TYPE(ManagedCamera, "ManagedCamera",
+                 "MorvalenTools.CameraManager.ManagedCamera");
 
 void ManagedCamera::Setup() {
     if (!virtualCamera_) virtualCamera_ = gameObject()->GetComponent<tf::VirtualCamera>();

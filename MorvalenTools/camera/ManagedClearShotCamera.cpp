@@ -5,7 +5,8 @@
 
 namespace MorvalenTools::CameraManager {
 
-TF_REGISTER_TYPE(ManagedClearShotCamera, "ManagedClearShotCamera", "MorvalenTools.CameraManager.ManagedClearShotCamera");
+TF_REGISTER_TYPE(ManagedClearShotCamera, "ManagedClearShotCamera",
+                 "MorvalenTools.CameraManager.ManagedClearShotCamera");
 
 void ManagedClearShotCamera::Setup() {
     ManagedCamera::Setup();

@@ -1,5 +1,6 @@
-// ManagedClearShotCamera: a managed camera whose virtual camera is a clear-shot group (shows the child with the best view). At set-up it caches that typed view
-// (`clearShotCamera`), or nothing when the camera on the object is of another kind.
+// ManagedClearShotCamera: a managed camera whose virtual camera is a clear-shot group (shows the child with
+// the best view). At set-up it caches that typed view (`clearShotCamera`), or nothing when the camera on the
+// object is of another kind.
 #pragma once
 
 #include "MorvalenTools/camera/ManagedCamera.h"

@@ -5,7 +5,8 @@
 
 namespace MorvalenTools::CameraManager {
 
-TF_REGISTER_TYPE(ManagedFreeLookCamera, "ManagedFreeLookCamera", "MorvalenTools.CameraManager.ManagedFreeLookCamera");
+TF_REGISTER_TYPE(ManagedFreeLookCamera, "ManagedFreeLookCamera",
+                 "MorvalenTools.CameraManager.ManagedFreeLookCamera");
 
 void ManagedFreeLookCamera::Setup() {
     ManagedCamera::Setup();

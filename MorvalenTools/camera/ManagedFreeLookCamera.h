@@ -1,5 +1,5 @@
-// ManagedFreeLookCamera: a managed camera whose virtual camera is a free-look orbit rig. At set-up it caches that typed view
-// (`freeLookCamera`), or nothing when the camera on the object is of another kind.
+// ManagedFreeLookCamera: a managed camera whose virtual camera is a free-look orbit rig. At set-up it caches
+// that typed view (`freeLookCamera`), or nothing when the camera on the object is of another kind.
 #pragma once
 
 #include "MorvalenTools/camera/ManagedCamera.h"

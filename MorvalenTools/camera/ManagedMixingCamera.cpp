@@ -5,7 +5,8 @@
 
 namespace MorvalenTools::CameraManager {
 
-TF_REGISTER_TYPE(ManagedMixingCamera, "ManagedMixingCamera", "MorvalenTools.CameraManager.ManagedMixingCamera");
+TF_REGISTER_TYPE(ManagedMixingCamera, "ManagedMixingCamera",
+                 "MorvalenTools.CameraManager.ManagedMixingCamera");
 
 void ManagedMixingCamera::Setup() {
     ManagedCamera::Setup();

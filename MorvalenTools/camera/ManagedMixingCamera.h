@@ -1,5 +1,6 @@
-// ManagedMixingCamera: a managed camera whose virtual camera is a mixing camera (a weighted mix of its children). At set-up it caches that typed view
-// (`mixingCamera`), or nothing when the camera on the object is of another kind.
+// ManagedMixingCamera: a managed camera whose virtual camera is a mixing camera (a weighted mix of its
+// children). At set-up it caches that typed view (`mixingCamera`), or nothing when the camera on the object
+// is of another kind.
 #pragma once
 
 #include "MorvalenTools/camera/ManagedCamera.h"

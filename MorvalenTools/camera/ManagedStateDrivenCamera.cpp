@@ -5,7 +5,8 @@
 
 namespace MorvalenTools::CameraManager {
 
-TF_REGISTER_TYPE(ManagedStateDrivenCamera, "ManagedStateDrivenCamera", "MorvalenTools.CameraManager.ManagedStateDrivenCamera");
+TF_REGISTER_TYPE(ManagedStateDrivenCamera, "ManagedStateDrivenCamera",
+                 "MorvalenTools.CameraManager.ManagedStateDrivenCamera");
 
 void ManagedStateDrivenCamera::Setup() {
     ManagedCamera::Setup();

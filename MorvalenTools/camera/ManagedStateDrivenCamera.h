@@ -1,5 +1,6 @@
-// ManagedStateDrivenCamera: a managed camera whose virtual camera is a state-driven camera (the child chosen by an animation state). At set-up it caches that typed view
-// (`stateDrivenCamera`), or nothing when the camera on the object is of another kind.
+// ManagedStateDrivenCamera: a managed camera whose virtual camera is a state-driven camera (the child chosen
+// by an animation state). At set-up it caches that typed view (`stateDrivenCamera`), or nothing when the
+// camera on the object is of another kind.
 #pragma once
 
 #include "MorvalenTools/camera/ManagedCamera.h"

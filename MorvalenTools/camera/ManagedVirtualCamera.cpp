@@ -7,7 +7,8 @@
 
 namespace MorvalenTools::CameraManager {
 
-TF_REGISTER_TYPE(ManagedVirtualCamera, "ManagedVirtualCamera", "MorvalenTools.CameraManager.ManagedVirtualCamera");
+TF_REGISTER_TYPE(ManagedVirtualCamera, "ManagedVirtualCamera",
+                 "MorvalenTools.CameraManager.ManagedVirtualCamera");
 
 void ManagedVirtualCamera::Setup() {
     ManagedCamera::Setup();

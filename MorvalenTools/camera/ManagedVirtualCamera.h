@@ -1,5 +1,6 @@
-// ManagedVirtualCamera: a managed camera whose virtual camera is a plain virtual camera (fixed, or following a target). At set-up it caches that typed view
-// (`virtualCamera`), or nothing when the camera on the object is of another kind.
+// ManagedVirtualCamera: a managed camera whose virtual camera is a plain virtual camera (fixed, or following
+// a target). At set-up it caches that typed view (`virtualCamera`), or nothing when the camera on the object
+// is of another kind.
 #pragma once
 
 #include "MorvalenTools/camera/ManagedCamera.h"

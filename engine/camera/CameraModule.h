@@ -1,5 +1,19 @@
-// CameraModule: attaches the virtual-camera module to an engine loop (its Tick runs after LateUpdate).
-// Idempotent; the first virtual camera or brain to come alive attaches it when nothing did before.
+// engine/camera: virtual cameras and the brain that films through them.
+//
+//   VirtualCamera        a point of view: priority, follow and look-at targets with offsets and damping,
+//                        field of view; with no target a fixed camera
+//   FreeLookCamera       orbits its follow target
+//   ClearShotCamera      shows the child camera with the best view of its target
+//   BlendListCamera      plays child cameras in sequence, each blended in and held
+//   MixingCamera         a weighted mix of its children
+//   StateDrivenCamera    the child mapped to the current state of an animated object
+//   CameraBrain          on the real camera: takes the highest live camera after LateUpdate and blends
+//   CameraBlend          blend styles and curves, a blend in progress (re-timeable)
+//   CameraSystem         the module: every camera's slot (priority, liveness, pose) in one array
+//
+// CameraModule::Attach subscribes the module to the loop's lateUpdate phase; it is idempotent, and the first
+// virtual camera or brain to come alive attaches it when nothing did before. Effects on top of the view
+// (shakes) subscribe to CameraBrain::cameraUpdated and override the camera's world-to-camera matrix.
 #pragma once
 
 namespace tf {

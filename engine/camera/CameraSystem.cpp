@@ -10,16 +10,15 @@ namespace tf {
 
 CameraSystem::~CameraSystem() {
     if (loop_) loop_->hooks().lateUpdate.Remove(token_);
+    if (current_ == this) current_ = nullptr;
 }
 
-CameraSystem* CameraSystem::Find() {
-    EngineLoop* loop = EngineLoop::current();
-    return loop ? loop->Find<CameraSystem>() : nullptr;
-}
+CameraSystem* CameraSystem::Find() { return current_; }
 
 void CameraSystem::Attach(EngineLoop& loop) {
     if (loop_) return;
     loop_ = &loop;
+    current_ = this;
     token_ = loop.hooks().lateUpdate.Add([this] { Tick(); });
 }
 

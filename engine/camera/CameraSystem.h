@@ -83,6 +83,7 @@ private:
     std::uint64_t serial_ = 0;
     EngineLoop* loop_ = nullptr;
     EventToken token_ = 0;
+    static inline CameraSystem* current_ = nullptr;
 };
 
 }  // namespace tf
