@@ -3,6 +3,7 @@
 //   VirtualCamera        a point of view: priority, follow and look-at targets with offsets and damping,
 //                        field of view; with no target a fixed camera
 //   FreeLookCamera       orbits its follow target
+//   DollyCamera          rides a track, by position or towards its follow target
 //   ClearShotCamera      shows the child camera with the best view of its target
 //   BlendListCamera      plays child cameras in sequence, each blended in and held
 //   MixingCamera         a weighted mix of its children

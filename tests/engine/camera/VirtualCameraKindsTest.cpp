@@ -3,6 +3,7 @@
 
 #include "engine/camera/BlendListCamera.h"
 #include "engine/camera/ClearShotCamera.h"
+#include "engine/camera/DollyCamera.h"
 #include "engine/camera/FreeLookCamera.h"
 #include "engine/camera/MixingCamera.h"
 #include "engine/camera/StateDrivenCamera.h"
@@ -94,6 +95,30 @@ TEST_F(KindsTest, FreeLookOrbitsAndLooksAtTheTarget) {
     rig.runner.RunFrames(60);  // a quarter turn: yaw 90 puts "behind" at -x
     ExpectNear(rig.position(), {-4, 1, 0}, 0.01f);
     ExpectLooksAt(rig, {0, 0, 0});
+}
+
+// An L-shaped track of length 10: 6 along x, then 4 along z.
+TEST_F(KindsTest, DollyRidesItsTrackByPositionOrTowardsTheTarget) {
+    auto* dolly = rig.Make<DollyCamera>("Dolly", {0, 0, 0});
+    dolly->path = {{0, 2, 0}, {6, 2, 0}, {6, 2, 4}};
+    dolly->body().damping = Vector3(0);
+    dolly->SetLookAt(target->transform());
+    target->transform()->SetPosition({3, 0, 10});
+    dolly->pathPosition = 0.8f;
+    rig.runner.Frame();
+    ExpectNear(rig.position(), {6, 2, 2});
+    ExpectLooksAt(rig, {3, 0, 10});
+
+    dolly->autoDolly = true;
+    dolly->SetFollow(target->transform());
+    target->transform()->SetPosition({2, 0, -3});
+    rig.runner.Frame();
+    ExpectNear(rig.position(), {2, 2, 0});
+    EXPECT_NEAR(dolly->pathPosition, 0.2f, kEps);
+    dolly->pathPosition = 5;  // out of range: the end of the track
+    dolly->autoDolly = false;
+    rig.runner.Frame();
+    ExpectNear(rig.position(), {6, 2, 4});
 }
 
 // Three children around the target; the one aimed at it is shown even if created first.
