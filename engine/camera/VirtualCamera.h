@@ -3,8 +3,8 @@
 // keeps at a fixed offset (world or target space, damped per axis), an optional look-at target (with an
 // offset and damped turning) and a field of view. With neither target it is a fixed camera: its own
 // transform is the view. Subclasses are the other kinds: FreeLookCamera (orbit), DollyCamera (a track),
-// and the group cameras
-// (ClearShotCamera, BlendListCamera, MixingCamera, StateDrivenCamera) whose view comes from child cameras.
+// and the group cameras (ClearShotCamera, BlendListCamera, MixingCamera, StateDrivenCamera) whose view
+// comes from child cameras.
 // The camera holds an id into the CameraSystem, which keeps its priority, liveness and pose.
 // In scene files:
 //   {"$type": "VirtualCamera", "priority": 10, "follow": {"$id": 3}, "lookAt": {"$id": 3},
