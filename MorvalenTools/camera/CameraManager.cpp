@@ -157,7 +157,7 @@ float CameraManager::DurationFromSpeed(ManagedCamera* managedCamera, float speed
 
 void CameraManager::UpdateCurrentTransitionDuration(float duration, UpdateDurationTypes type) {
     tf::CameraBlend* blend = brain_ ? brain_->activeBlend() : nullptr;
-    if (!blend || duration <= 0) return;
+    if (!blend || duration < 0) return;
     const float remaining = blend->duration - blend->timeBlended;
     if (type == UpdateDurationTypes::Shorter && duration > remaining) return;
     if (type == UpdateDurationTypes::Longer && duration < remaining) return;

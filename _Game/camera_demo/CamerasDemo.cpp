@@ -54,6 +54,7 @@ void CamerasDemo::SwitchToNext() {
 }
 
 void CamerasDemo::PlayHitShake() {
+    tf::Log::Info("Cameras: shake");
     CameraManager::ShakePlay(Shake::SmoothTypes::EaseOut, Shake::NoiseTypes::Perlin, {0.25f, 0.25f, 0.1f}, {1.5f, 1.5f, 3},
                              18, 0.6f);
 }

@@ -54,6 +54,33 @@ TEST_F(ShakeTest, LoopingShakeGrowsHoldsAndFadesOutToNothingWhenStopped) {
     EXPECT_FALSE(camera()->hasWorldToCameraOverride()) << "the view is the camera's own again";
 }
 
+struct EnvelopeCase {
+    Smooth smooth;
+    float at;      // seconds into a 3 s timed shake
+    float factor;  // of the extent
+};
+
+class ShakeEnvelope : public ::testing::TestWithParam<EnvelopeCase> {};
+
+// p = sin(t / 3 x pi/2): 0.5 at 1 s, sqrt(3)/2 at 2 s, 1 at 3 s.
+TEST_P(ShakeEnvelope, ScalesTheExtentByTheEasedProgress) {
+    ManagerRig rig;
+    auto shake = CameraManager::ShakePlay(GetParam().smooth, Noise::Sin, {2, 0, 0}, {0, 10, 0}, 1, 3);
+    rig.runner.RunFrames(static_cast<int>(GetParam().at * 60 + 0.5f));
+    EXPECT_NEAR(shake->CurrentMoveAmplitude().x, 2 * GetParam().factor, 1e-3f);
+    EXPECT_NEAR(shake->CurrentRotateAmplitude().y, 10 * GetParam().factor, 5e-3f);
+    CameraManager::Shakes.clear();
+}
+
+const float kRoot3Over2 = std::sqrt(3.f) / 2;
+INSTANTIATE_TEST_SUITE_P(Table, ShakeEnvelope,
+                         ::testing::Values(EnvelopeCase{Smooth::Constant, 2, 1}, EnvelopeCase{Smooth::EaseIn, 1, 0.5f},
+                                           EnvelopeCase{Smooth::EaseIn, 2, kRoot3Over2}, EnvelopeCase{Smooth::EaseOut, 1, 0.5f},
+                                           EnvelopeCase{Smooth::EaseOut, 2, 1 - kRoot3Over2},
+                                           EnvelopeCase{Smooth::EaseInOut, 0.5f, std::sin(kHalfPi / 6)},
+                                           EnvelopeCase{Smooth::EaseInOut, 2, 1 - kRoot3Over2},
+                                           EnvelopeCase{Smooth::EaseOut, 3, 0}, EnvelopeCase{Smooth::EaseInOut, 3, 0}));
+
 TEST_F(ShakeTest, ShortTimedShakeCannotBeStoppedEarly) {
     auto shake = CameraManager::ShakePlay(Smooth::EaseOut, Noise::Sin, {1, 0, 0}, Vector3(0), 10, 0.8f);
     rig.runner.RunFor(0.2f);
