@@ -34,6 +34,8 @@ TEST(CamerasScene, CamerasTakeTurnsAndSpaceShakesTheView) {
     ASSERT_NE(manager->CurrentManagedCamera(), nullptr);
     EXPECT_EQ(manager->CurrentManagedCamera()->gameObject()->name(), "RunCamera");
     EXPECT_EQ(manager->ManagedCameras().size(), 3u);
+    ASSERT_NE(manager->DefaultTransition(), nullptr);
+    EXPECT_FLOAT_EQ(manager->DefaultTransition()->Duration(), 0.6f);
 
     runner.RunFor(1.5f);
     EXPECT_EQ(manager->CurrentManagedCamera()->gameObject()->name(), "FightCamera");
