@@ -33,6 +33,32 @@ TEST(ManagedCamera, RestsInactiveAtPriorityMinusOneUntilCurrent) {
     EXPECT_EQ(rig.brain()->activeVirtualCamera(), a->VirtualCamera());
 }
 
+struct CountingCamera : ManagedCamera {
+    int activations = 0, deactivations = 0;
+    void OnActivate() override { ++activations; }
+    void OnDeactivate() override { ++deactivations; }
+};
+
+TEST(ManagedCamera, OutgoingCameraThatStaysActiveKeepsTrackingAtPriorityMinusOne) {
+    ManagerRig rig;
+    auto* stay = rig.Make<CountingCamera>("Stay", {0, 0, 0}, {.stayActivate = true});
+    EXPECT_EQ(stay->activations, 1) << "created active, the hook still runs";
+    auto* other = rig.Make<CountingCamera>("Other", {10, 0, 0});
+    EXPECT_EQ(other->deactivations, 1);
+    stay->Transition();
+    rig.runner.Frame();
+    EXPECT_EQ(stay->activations, 1) << "already active: Activate() does nothing";
+    other->Transition(0.5f);
+    EXPECT_EQ(stay->deactivations, 1);
+    EXPECT_FALSE(stay->IsActivated());
+    EXPECT_TRUE(stay->gameObject()->activeSelf());
+    EXPECT_TRUE(stay->VirtualCamera()->isLive());
+    EXPECT_EQ(stay->VirtualCamera()->priority(), -1);
+    EXPECT_EQ(other->activations, 1);
+    rig.runner.RunFor(0.6f);
+    EXPECT_EQ(rig.position(), Vector3(10, 0, 0));
+}
+
 TEST(ManagedCamera, SetCurrentAtAwakeMakesTheFirstCameraCurrentWithACut) {
     ManagerRig rig;
     rig.Make("Other", {9, 9, 9});
