@@ -35,6 +35,15 @@ int Input::touchCount() {
     return s ? static_cast<int>(s->touches().size()) : 0;
 }
 
+bool Input::GetKeyDown(KeyCode key) {
+    InputSystem* s = System();
+    return s && s->IsKeyDown(static_cast<int>(key));
+}
+
+void Input::PressKey(KeyCode key) {
+    if (InputSystem* s = System()) s->PressKey(static_cast<int>(key));
+}
+
 Touch Input::GetTouch(int index) {
     InputSystem* s = System();
     const int count = s ? static_cast<int>(s->touches().size()) : 0;

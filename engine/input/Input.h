@@ -21,6 +21,9 @@ namespace tf {
 
 class InputSystem;
 
+// Keys by their character (as the platform's key codes give them).
+enum class KeyCode { Return = 13, Escape = 27, Space = 32 };
+
 class Input {
 public:
     static int touchCount();
@@ -42,6 +45,11 @@ public:
 
     // "Is finger n over a UI element": the UI's event system installs the answer; false without one.
     static bool IsPointerOverUI(int fingerId);
+
+    // Whether the key went down since the previous frame (desktop windows; a debug aid, not gameplay).
+    static bool GetKeyDown(KeyCode key);
+    // The platform's report of a key press, read from the next poll on.
+    static void PressKey(KeyCode key);
     static void SetUIHitTest(std::function<bool(int fingerId)> hitTest);
 
 private:

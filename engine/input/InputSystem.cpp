@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <algorithm>
 
@@ -103,6 +104,9 @@ void InputSystem::Apply(const TouchEvent& e) {
 }
 
 void InputSystem::Poll() {
+    if (loop_) loop_->platform().TakeKeys(pendingKeys_);
+    keysDown_.swap(pendingKeys_);
+    pendingKeys_.clear();
     // Fingers that ended last frame are gone; the others start the frame stationary.
     std::erase_if(fingers_, [](const Finger& f) {
         return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled;

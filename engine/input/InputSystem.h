@@ -18,6 +18,7 @@
 #include "engine/input/TouchSource.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,10 @@ public:
     // Distinguishes engine runs, for objects that outlive one (recorders).
     std::uint64_t serial() const { return serial_; }
 
+    // Keys pressed since the previous poll become this frame's keys down.
+    void PressKey(int key) { pendingKeys_.push_back(key); }
+    bool IsKeyDown(int key) const { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
+
     // One frame: the loop calls it through the poll hook.
     void Poll();
 
@@ -83,6 +88,7 @@ private:
     std::vector<int> deferredIds_;        // fingers with an event held over this frame, sorted
     std::size_t droppedDowns_ = 0;        // downs refused this frame: too many fingers
     std::vector<Touch> touches_;
+    std::vector<int> pendingKeys_, keysDown_;
     std::function<bool(int)> uiHitTest_;
     std::vector<std::pair<EventToken, std::function<bool(int)>>> overUiChecks_;
     EventToken nextCheck_ = 0;

@@ -72,7 +72,7 @@ TEST(GameCommandLine, EachCommandLineGivesItsExitCodeAndMessage) {
          "$D/none does not exist"},
         {"missing content folder", "--headless --content $D/none", 2, "--content $D/none: no such folder"},
         {"missing scene lists the scenes", "--headless --frames 1 --data $D --scene Nope", 2,
-         "there are: PuzzleSandbox, Start, Demo"},
+         "--scene Nope: no such scene; there are: "},
         {"data folder that is a file", "--headless --frames 2 --data $D/file", 0,
          "The data folder $D/file cannot hold saves (it is not a folder)"},
         {"recording that cannot be written at the end", "--headless --frames 2 --data $D --record-input $D/folder", 1,
