@@ -2,6 +2,7 @@
 // seeded randomness and no GL at all (tests, the bot, soak runs); --screenshot renders offscreen.
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
+#include "engine/animation/AnimationModule.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "engine/assets/AssetDatabase.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
                                 : o.mode == Mode::Screenshot ? tf::RunMode::Offscreen
                                                              : tf::RunMode::Headless);
     tf::EngineRunner runner(config);
+    tf::AnimationModule::Attach(runner.loop());
 
     if (o.mode == Mode::Windowed) {
         if (!tf::RenderModule::StartWindowed(o.width, o.height)) return 1;

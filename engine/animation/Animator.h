@@ -64,7 +64,6 @@ public:
     template <class V> void Fields(V& v) { v("controller", controller_); v("updateMode", updateMode_); v("speed", speed_); }
     TF_VISIT_FIELDS
 
-protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
