@@ -27,7 +27,7 @@ struct W {
         return turn * glm::translate(glm::mat4(1), vec3(v * kPx, (u - grip) * kPx, depth));
     }
     void Blade(float u0, float u1, std::function<float(float)> hw, float thick, std::uint32_t c, int steps = 14) {
-        characters::Blade(m, {P(0, 0), Hex(c), 0}, (u0 - grip) * kPx, (u1 - grip) * kPx, [hw](float t) { return hw(t) * kPx; },
+        characters::Blade(m, {turn, Hex(c), 0}, (u0 - grip) * kPx, (u1 - grip) * kPx, [hw](float t) { return hw(t) * kPx; },
                           thick * kPx, steps);
     }
     void Rod(float u0, float u1, float r0, float r1, std::uint32_t c, int sides = 8) {
@@ -43,7 +43,7 @@ struct W {
         glm::vec2 centre(0);
         for (auto p : uv) centre += p;
         centre /= static_cast<float>(uv.size());
-        Solid s{P(0, 0), Hex(c), 0};
+        Solid s{turn, Hex(c), 0};
         for (std::size_t i = 0; i < uv.size(); ++i) {
             glm::vec2 a = uv[i], b = uv[(i + 1) % uv.size()];
             auto at = [&](glm::vec2 p, float d) { return vec3(p.y * kPx, (p.x - grip) * kPx, d); };
@@ -99,14 +99,14 @@ MeshData Dagger(const Mats& c, int variant) {
     w.turn = glm::mat4(vec4(0, 1, 0, 0), vec4(0, 0, 1, 0), vec4(1, 0, 0, 0), vec4(0, 0, 0, 1));
     w.Blade(0, 250, [](float t) { return 40.f * std::pow(1.f - std::pow(t, 1.8f), 0.8f) + 0.5f; }, 9, c.blade);
     if (variant == 3) {
-        for (int i = 0; i < 8; ++i) {
-            float t = i / 7.f, x = 2 * t - 1;
-            w.Bar(-10.f + 62.f * x * x, 84.f * x, 6, 9, 6, 3, c.guard);
+        for (int i = 0; i < 15; ++i) {
+            float t = i / 14.f, x = 2 * t - 1;
+            w.Bar(-10.f + 62.f * x * x, 84.f * x, 4 + 9 * (1 - std::abs(x)), 8, 6, 3, c.guard);
         }
     } else if (variant == 2) {
-        for (int i = 0; i < 8; ++i) {
-            float t = i / 7.f, x = 2 * t - 1;
-            w.Bar(-10.f + 34.f * x * x, 86.f * x, 6, 9, 7, 3, c.guard);
+        for (int i = 0; i < 15; ++i) {
+            float t = i / 14.f, x = 2 * t - 1;
+            w.Bar(-10.f + 34.f * x * x, 86.f * x, 9, 8, 7, 3, c.guard);
         }
         w.Gem(24, -86, 10, c.guard);
         w.Gem(24, 86, 10, c.guard);
@@ -141,9 +141,9 @@ MeshData Sword(const Mats& c, int variant) {
         w.Bar(-10, 0, 16, 20, 12, 5, c.guard);
     } else {
         const float lift = variant == 2 ? -22.f : 56.f, pw = variant == 2 ? 2.f : 2.4f;
-        for (int i = 0; i < 9; ++i) {
-            float t = i / 8.f, x = 2 * t - 1;
-            w.Bar(-8.f + lift * std::pow(std::abs(x), pw), 92.f * x, 7, 9, 8, 3, c.guard);
+        for (int i = 0; i < 17; ++i) {
+            float t = i / 16.f, x = 2 * t - 1;
+            w.Bar(-8.f + lift * std::pow(std::abs(x), pw), 92.f * x, 9, 8, 8, 3, c.guard);
         }
         w.Bar(-6, 0, 22, 22, 11, 6, c.guard);
         w.Gem(-6, 0, 12, c.gem, 8);
