@@ -14,9 +14,10 @@
 #include <string>
 
 namespace {
-std::unique_ptr<tf::EngineRunner> runner;
+// Never destroyed: the fuzzer exits from anywhere, and the engine must not be torn down under it.
+tf::EngineRunner* runner = nullptr;
 tf::AnimationModule* module = nullptr;
-tf::GameObject* rig = nullptr;
+std::shared_ptr<tf::Prefab> rigPrefab;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -24,9 +25,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tf::EngineConfig config;
     // The rig of the animation tests, so that clips named by the text can be found.
     config.contentPath = std::string(TF_FUZZ_SOURCE_DIR) + "/tests/engine/animation/content";
-    runner = std::make_unique<tf::EngineRunner>(config);
+    runner = new tf::EngineRunner(config);
     module = &tf::AnimationModule::Attach(runner->loop());
-    if (auto prefab = tf::AssetDatabase::Load<tf::Prefab>("Models/Rig")) rig = tf::Instantiate(*prefab);
+    rigPrefab = tf::AssetDatabase::Load<tf::Prefab>("Models/Rig");
     return 0;
 }
 
@@ -36,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto controller = std::make_shared<tf::AnimatorController>();
     tf::JsonOverwriter::Overwrite(text, *controller);
     controller->Compile("Fuzz.json");
+    // A rig of its own each time: nothing of the scene outlives the input (the fuzzer may exit after any).
+    tf::GameObject* rig = rigPrefab ? tf::Instantiate(*rigPrefab) : nullptr;
     tf::AnimatorId id = module->Create(rig ? rig->transform() : nullptr, controller);
     for (int round = 0; round < 3; ++round)
         for (const auto& p : controller->parameters()) {
@@ -48,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     module->Update(0.f, 0.f);
     module->Destroy(id);
+    if (rig) tf::DestroyImmediate(rig);
     return 0;
 }

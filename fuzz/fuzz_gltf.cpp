@@ -9,16 +9,16 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
-std::unique_ptr<tf::EngineRunner> runner;
+// Never destroyed: the fuzzer exits from anywhere, and the engine must not be torn down under it.
+tf::EngineRunner* runner = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tf::Log::SetConsoleEnabled(false);
-    runner = std::make_unique<tf::EngineRunner>();
+    runner = new tf::EngineRunner();
     return 0;
 }
 

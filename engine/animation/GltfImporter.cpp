@@ -17,6 +17,7 @@
 #include <tiny_gltf.h>
 #pragma GCC diagnostic pop
 
+#include <fmt/format.h>
 #include <glm/gtx/matrix_decompose.hpp>
 #include <nlohmann/json.hpp>
 
@@ -273,7 +274,7 @@ struct Importer {
                         float sum = 0;
                         for (int c = 0; c < 4; ++c) {
                             float joint = j[v * 4 + static_cast<std::size_t>(c)], weight = std::max(w[v * 4 + static_cast<std::size_t>(c)], 0.f);
-                            if (weight > 0 && (joint < 0 || joint >= RenderDevice::kMaxBones)) return Fail(pw + ": joint index " + std::to_string(static_cast<long>(joint)) + " is out of range");
+                            if (weight > 0 && (joint < 0 || joint >= RenderDevice::kMaxBones)) return Fail(pw + ": joint index " + fmt::format("{}", joint) + " is out of range");
                             bw.boneIndex[c] = weight > 0 ? static_cast<std::uint8_t>(joint) : 0;
                             bw.weight[c] = weight;
                             sum += weight;
@@ -291,7 +292,7 @@ struct Importer {
                     if (!r.ReadComps(p.indices, 1, a, "indices")) return Fail(pw + ": " + why);
                     tris.reserve(a.size());
                     for (float x : a) {
-                        if (x < 0 || x >= static_cast<float>(n)) return Fail(pw + ": index " + std::to_string(static_cast<long long>(x)) + " is past the " + std::to_string(n) + " vertices");
+                        if (!(x >= 0 && x < static_cast<float>(n))) return Fail(pw + ": index " + fmt::format("{}", x) + " is past the " + std::to_string(n) + " vertices");
                         tris.push_back(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(x));
                     }
                 } else {

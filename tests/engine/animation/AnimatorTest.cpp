@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/assets/ContentProblems.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tf {
@@ -219,6 +221,22 @@ TEST_F(AnimatorTest, DestroyedAnimatorsFreeTheirSlotAndEventsListStatesEntered) 
     Animator* b = Spawn("Animation/Rig");
     EXPECT_EQ(b->id().slot, first.slot);
     EXPECT_NE(b->id().generation, first.generation);
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+// The content check reads every controller: a broken one shows up there, naming its file.
+TEST(AnimatorContentCheckTest, ReportsAControllerThatNamesWhatIsNotThere) {
+    EngineRunner runner;
+    std::vector<std::string> problems = CheckContent(test::AnimationContentDir());
+    auto has = [&](const std::string& p) { return std::find(problems.begin(), problems.end(), p) != problems.end(); };
+    EXPECT_TRUE(has("Animation/Broken.json: layers[0].states[0].clip: no clip 'Nope' in Models/Rig"));
+    EXPECT_TRUE(has("Animation/Broken.json: layers[0].transitions[0].to: no state 'Nowhere'"));
+    for (const std::string& p : problems) EXPECT_EQ(p.find("Animation/Rig.json"), std::string::npos) << p;
 }
 
 }  // namespace
