@@ -307,9 +307,14 @@ void AnimationModule::Step(std::uint32_t slot, Slot& in, float dt) {
         }
         return true;
     };
-    auto exitReached = [&](const Controller::Transition& t, const Controller::State& src, float time) {
+    // Past the exit time: for a looping state and an exit time below 1, in every loop from that point to
+    // the loop's end (or crossed during this frame).
+    auto exitReached = [&](const Controller::Transition& t, const Controller::State& src, float before, float time) {
         if (!t.hasExitTime) return true;
-        if (src.loop && t.exitTime < 1) return time - std::floor(time) >= t.exitTime || time >= 1;
+        if (src.loop && t.exitTime < 1) {
+            if (time - std::floor(time) >= t.exitTime) return true;
+            return std::floor(time) > std::floor(before) && before - std::floor(before) < t.exitTime;
+        }
         return time >= t.exitTime;
     };
     auto sample = [&](int layerIndex, int state, float time, std::vector<BonePose>& out) {
@@ -330,15 +335,16 @@ void AnimationModule::Step(std::uint32_t slot, Slot& in, float dt) {
         const int L = static_cast<int>(li);
 
         // 1. time runs on
-        const float prevTime = run.currentTime;
-        (void)prevTime;
+        const float currentBefore = run.currentTime, nextBefore = run.nextTime;
         const auto& cur = layer.states[static_cast<std::size_t>(run.current)];
         run.currentTime += dt * stateSpeed(cur) / cur.length;
+        float finishedBefore = currentBefore;  // the current state's time before this frame
         if (run.next >= 0) {
             const auto& nx = layer.states[static_cast<std::size_t>(run.next)];
             run.nextTime += dt * stateSpeed(nx) / nx.length;
             run.elapsed += dt;
             if (run.elapsed >= run.duration) {
+                finishedBefore = nextBefore;
                 run.current = run.next;
                 run.currentTime = run.nextTime;
                 run.next = -1;
@@ -353,12 +359,13 @@ void AnimationModule::Step(std::uint32_t slot, Slot& in, float dt) {
         if (!transitioning || mayInterrupt) {
             const int source = transitioning ? run.next : run.current;
             const float sourceTime = transitioning ? run.nextTime : run.currentTime;
+            const float sourceBefore = transitioning ? nextBefore : finishedBefore;
             for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
                 const auto& t = layer.transitions[ti];
                 if (t.from >= 0 && t.from != source) continue;
                 if (t.from < 0 && !t.canTransitionToSelf && (t.to == source || t.to == run.current)) continue;
                 const auto& src = layer.states[static_cast<std::size_t>(source)];
-                if (!exitReached(t, src, sourceTime) || !conditionsHold(t)) continue;
+                if (!exitReached(t, src, sourceBefore, sourceTime) || !conditionsHold(t)) continue;
                 // Fire: its triggers are used up.
                 for (int k = 0; k < t.conditionCount; ++k) {
                     const auto& cd = conds[static_cast<std::size_t>(t.firstCondition + k)];

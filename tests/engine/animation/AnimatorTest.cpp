@@ -96,6 +96,29 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheSourceToPlayThatFar) {
     EXPECT_FALSE(a->IsInTransition(0));
 }
 
+TEST_F(AnimatorTest, ALoopingSourceWaitsForItsExitPointInTheCurrentLoop) {
+    Animator* a = Spawn("Animation/Rig");
+    a->SetTrigger("Go");
+    Frames(31);  // B (1 s loop) is current from 0.75 on
+    ASSERT_EQ(Tag(a), "TagB");
+    a->SetBool("Fast", true);  // B -> A on Fast, but only from 0.9 of a loop
+    Frames(4);
+    EXPECT_EQ(Tag(a), "TagB");
+    Frames(6);
+    EXPECT_EQ(Tag(a), "TagA");
+    // Into B again, late in a loop's window: it waits for the next loop's exit point.
+    a->SetBool("Fast", false);
+    a->SetTrigger("Go");
+    Frames(31);
+    ASSERT_EQ(Tag(a), "TagB");
+    Frames(15);  // B's time is about 1.0: the window of the first loop is over
+    a->SetBool("Fast", true);
+    Frames(40);
+    EXPECT_EQ(Tag(a), "TagB");
+    Frames(15);  // past 1.9
+    EXPECT_EQ(Tag(a), "TagA");
+}
+
 TEST_F(AnimatorTest, AnyStateInterruptsOnlyAnInterruptibleTransition) {
     Animator* a = Spawn("Animation/Rig");
     // A -> B is interruptible: the any-state "Hit" cuts in half way.
