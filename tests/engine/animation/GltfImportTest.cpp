@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,6 +49,13 @@ TEST(GltfImportTest, NodesBecomeAPrefabWithSkinnedAndRigidParts) {
     ASSERT_TRUE(wood);
     EXPECT_EQ(wood->shader()->name(), "Toon");
     EXPECT_NEAR(wood->color().r, 0.9f, 1e-6f);
+    // Its texture: the picture's top row (red, green) is the texture's top, rows being kept bottom first.
+    auto* picture = dynamic_cast<Texture2D*>(wood->mainTexture().get());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width(), 2);
+    EXPECT_EQ(picture->GetPixel(0, 0), Color(0, 0, 1, 1));
+    EXPECT_EQ(picture->GetPixel(0, 1), Color(1, 0, 0, 1));
+    EXPECT_EQ(picture->GetPixel(1, 1), Color(0, 1, 0, 1));
 
     // The skinned part: bones are the skin's joints, bind poses mirrored like the nodes.
     auto* body = root->Find("Body")->gameObject()->GetComponent<SkinnedMeshRenderer>();
