@@ -18,7 +18,13 @@ std::atomic<long> gAllocations{0};
 std::atomic<bool> gCounting{false};
 }  // namespace
 
-// Counts every allocation of this test program while a test asks for it.
+// Counts every allocation of this test program while a test asks for it. (GCC takes the malloc / free
+// pair behind a replaced new / delete for a mismatch once it inlines them.)
+// AddressSanitizer brings its own allocator (every variant of new): there the count is not taken.
+#ifndef __SANITIZE_ADDRESS__
+#define TF_COUNTS_ALLOCATIONS 1
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -26,11 +32,16 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+#endif
 
 namespace tf {
 namespace {
 
 TEST(SteadyFrameTest, AnimatingFightersAllocatesNothing) {
+#ifndef TF_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#endif
     EngineRunner runner;
     AnimationModule& module = AnimationModule::Attach(runner.loop());
     std::vector<Animator*> animators;
