@@ -10,7 +10,8 @@ build="${BUILD_DIR:-$root/build/fuzz}"
 # target:max_len. Readers whose faults need big or deep input (nesting, many fingers, long lists) get
 # room for it; the others keep libFuzzer's small inputs, which it explores faster.
 targets=(fuzz_json_overwrite:262144 fuzz_binary_overwrite:65536 fuzz_scene_loader:262144 save_fuzz:65536
-         fuzz_input_recording:1048576 fuzz_png:262144 fuzz_settings_assets:262144)
+         fuzz_input_recording:1048576 fuzz_png:262144 fuzz_settings_assets:262144
+         fuzz_gltf:1048576 fuzz_animator_controller:262144)
 names=("${targets[@]%%:*}")
 
 cd "$root"

@@ -20,6 +20,8 @@ public:
     void SetCamera(const CameraUniforms& camera) override;
     void DrawMesh(const Mesh& mesh, int submesh, const Material& material, const InstanceData* instances, int count,
                   bool mirrored) override;
+    void DrawSkinnedMesh(const Mesh& mesh, int submesh, const Material& material, const InstanceData& instance,
+                         const Matrix4x4* bones, int boneCount) override;
     void DrawStream(const StreamVertex* vertices, int vertexCount, const std::uint32_t* indices, int indexCount,
                     const Material& material) override;
     void DrawOverlay(const OverlayVertex* vertices, int vertexCount, const std::uint16_t* indices, int indexCount,

@@ -24,6 +24,7 @@ class Mesh;
 class ParticleSystem;
 class Renderer;
 class RenderTexture;
+class SkinnedMeshRenderer;
 
 struct RenderStats {
     int cameras = 0;
@@ -76,6 +77,8 @@ private:
     void DrawCamera(Camera& camera, Camera& base, bool isBase);
     CameraUniforms Uniforms(const Matrix4x4& view, const Matrix4x4& projection) const;
     void CollectRenderer(Renderer* renderer, int mask, const Frustum& frustum, const Matrix4x4& view);
+    void CollectSkinned(SkinnedMeshRenderer& renderer, int mask, const Frustum& frustum, const Matrix4x4& view);
+    void DrawSkinned(const Item& item);
     void DrawOpaque();
     void DrawTransparent(const Matrix4x4& view);
     void DrawRun(std::size_t begin, std::size_t end);
