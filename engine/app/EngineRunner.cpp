@@ -1,5 +1,6 @@
 #include "engine/app/EngineRunner.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -43,6 +44,7 @@ EngineRunner::EngineRunner(EngineConfig config) : config_(std::move(config)) {
     else
         clock = std::make_unique<FixedClock>(config_.frameStep);
     loop_ = std::make_unique<EngineLoop>(std::move(clock));
+    AudioModule::Attach(*loop_);
 }
 
 EngineRunner::~EngineRunner() {
