@@ -5,6 +5,7 @@
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     cli.Option("check-content", "", "load every asset, prefab and scene of the content, print each problem, exit 1 if any");
     cli.Option("record-input", "FILE", "write every frame's touches to FILE");
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
+    cli.Option("audio-log", "FILE", "write every sound started (time, ID, channel, volume) to FILE");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("help", "", "print this help and exit");
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
                                 : o.mode == Mode::Screenshot ? tf::RunMode::Offscreen
                                                              : tf::RunMode::Headless);
     tf::EngineRunner runner(config);
+    if (auto audioLog = cli.Get("audio-log"); audioLog && !tf::AudioModule::OpenLog(*audioLog)) return 1;
 
     if (o.mode == Mode::Windowed) {
         if (!tf::RenderModule::StartWindowed(o.width, o.height)) return 1;
