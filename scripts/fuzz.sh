@@ -6,7 +6,7 @@ set -euo pipefail
 seconds="${1:-60}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build/fuzz}"
-targets=(fuzz_json_overwrite fuzz_binary_overwrite fuzz_scene_loader save_fuzz)
+targets=(fuzz_json_overwrite fuzz_binary_overwrite fuzz_scene_loader save_fuzz fuzz_audio_wav)
 
 cd "$root"
 cmake --preset fuzz -B "$build" >/dev/null

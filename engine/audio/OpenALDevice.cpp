@@ -51,18 +51,21 @@ struct OpenALDevice::Impl {
     bool Fill(Stream& s, ALuint buffer) {
         const int channels = s.clip->channels();
         int frames = 0;
+        bool rewound = false;  // a loop that gives nothing even from its start is over
         while (frames < kStreamFrames) {
             int got = stb_vorbis_get_samples_short_interleaved(s.decoder, channels, scratch.data() + frames * channels,
                                                                (kStreamFrames - frames) * channels);
             if (got > 0) {
                 frames += got;
+                rewound = false;
                 continue;
             }
-            if (!s.loop) {
+            if (!s.loop || rewound) {
                 s.ended = true;
                 break;
             }
             stb_vorbis_seek_start(s.decoder);
+            rewound = true;
         }
         if (frames == 0) return false;
         alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, scratch.data(),
@@ -301,9 +304,8 @@ bool OpenALDevice::Finished(int voice) {
     if (v.paused) return false;
     if (v.stream >= 0) {
         Impl::Stream& s = m.streams[v.stream];
-        ALint state = 0, queued = 0;
+        ALint state = 0;
         alGetSourcei(m.sources[voice], AL_SOURCE_STATE, &state);
-        alGetSourcei(m.sources[voice], AL_BUFFERS_QUEUED, &queued);
         if (!(s.ended && state == AL_STOPPED)) return false;
         m.CloseStream(v.stream);
     } else {
