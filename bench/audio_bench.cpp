@@ -3,14 +3,19 @@
 //   Start32/openal    the same on OpenAL Soft (a loopback device, so no sound card is needed): what the
 //                     main thread pays when the mixing runs on the device's own thread.
 //   Start32Mixed/openal  the same plus mixing the frame's 1/60 s of output on this thread.
+// On OpenAL the streamed music (_Game/Audio/Music.ogg, when run from the source tree) loops meanwhile.
 // Target <= 0.1 ms per frame. "allocs" counts heap allocations per frame once warm (should be 0).
 #include "engine/app/EngineRunner.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenALDevice.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Application.h"
+
+#include <filesystem>
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +29,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// Counting replacements of the global allocator (GCC mistakes the pairs below for mismatched ones).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -31,6 +39,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -60,6 +69,14 @@ void Start32(benchmark::State& state, bool openal, bool mix) {
         }
         al = device.get();
         audio.SetDevice(std::move(device));
+        if (std::filesystem::exists("_Game/Audio/Music.ogg")) {
+            Application::SetContentPath("_Game");
+            auto* music = GameObject::Create("Music")->AddComponent<AudioSource>();
+            music->SetPlayOnAwake(false);
+            music->SetClip(AssetDatabase::Load<AudioClip>("Audio/Music"));
+            music->SetLoop(true);
+            music->Play();
+        }
     }
     std::vector<AudioSource*> sources;
     for (int i = 0; i < kSounds; ++i) {
@@ -75,7 +92,7 @@ void Start32(benchmark::State& state, bool openal, bool mix) {
         audio.Update(1.f / 60);
         if (mix) al->Render(out.data(), kRate / 60);
     };
-    for (int i = 0; i < 10; ++i) frame();  // every clip uploaded, every list at its size
+    for (int i = 0; i < 60; ++i) frame();  // every clip uploaded, every list at its size
     const long before = g_allocations.load();
     long frames = 0;
     for (auto _ : state) {
