@@ -53,6 +53,10 @@ void AudioObject::Play(float pVolume, float pPitch) {
                 break;
         }
     }
+    if (!clip) {
+        tf::Log::Errorf("[AudioManager] {} has no clip to play", data->ID());
+        return;
+    }
     const float base = pVolume == kUseSoundValue ? data->volume : pVolume;
     AudioManager* manager = AudioManager::Instance();
     const float global = manager ? manager->globalVolume : 0.f;

@@ -139,12 +139,13 @@ TEST_F(GameSoundScenario, TheFightAndMenuHooksPlayTheirSoundsAndTheMegaAttackDuc
     GameSoundEvents::Defeat().Invoke();
 
     Audio::AudioObject* music = Audio::AudioManager::Existing()->ChannelList()[1].audioObjects[0].get();
-    EXPECT_FLOAT_EQ(music->audioSource()->volume(), 0.55f);
+    const float full = music->currentAudioData->volume;
+    EXPECT_FLOAT_EQ(music->audioSource()->volume(), full);
     GameSoundEvents::MegaAttack().Invoke(1.f);
     runner->RunFor(0.5f);
-    EXPECT_NEAR(music->audioSource()->volume(), 0.55f * 0.35f, 1e-4f);
+    EXPECT_NEAR(music->audioSource()->volume(), full * 0.35f, 1e-4f);
     runner->RunFor(1.f);
-    EXPECT_FLOAT_EQ(music->audioSource()->volume(), 0.55f);
+    EXPECT_FLOAT_EQ(music->audioSource()->volume(), full);
     EXPECT_TRUE(music->IsPlaying());
 
     std::vector<std::string> ids;

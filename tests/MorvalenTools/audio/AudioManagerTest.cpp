@@ -194,6 +194,13 @@ TEST_F(AudioManagerTest, MultiSoundsChooseTheirClipByShuffleMode) {
     m->Play(s);
     m->Play(s);
     EXPECT_EQ(played(), "c0") << "a single clip plays again";
+
+    s->audioClips.clear();
+    s->ResetChoice();
+    m->Stop(s);
+    m->Play(s);
+    EXPECT_FALSE(Player(m, 0, 0)->IsPlaying());
+    EXPECT_TRUE(logs.Contains(tf::LogLevel::Error, "[AudioManager] Multi has no clip to play"));
 }
 
 TEST_F(AudioManagerTest, MuteReachesOneChannelOrAllAndOutlastsPlays) {
