@@ -2,8 +2,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/OpenALDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 
 #include <fmt/format.h>
 
@@ -12,24 +14,37 @@
 
 namespace tf {
 
-AudioSystem::AudioSystem() : device_(std::make_unique<NullAudioDevice>()) {
+// Every engine run gets its sound, made with the loop in the audio module's place.
+TF_ENGINE_MODULE(AudioSystem, ModuleOrder::Audio);
+
+AudioSystem::AudioSystem() : device_(std::make_unique<NullAudioDevice>()), loop_(EngineLoop::current()) {
     records_.reserve(64);
     freeRecords_.reserve(64);
     finished_.reserve(2 * AudioDevice::kMaxVoices);
     freeVoices_.reserve(AudioDevice::kMaxVoices);
     for (int v = AudioDevice::kMaxVoices - 1; v >= 0; --v) freeVoices_.push_back(v);
+    if (Application::runMode() == RunMode::Windowed) {
+        std::string why;
+        if (auto device = OpenALDevice::Open(why)) {
+            Log::Infof("[Audio] {}", device->name());
+            device_ = std::move(device);
+        } else {
+            Log::Warningf("[Audio] {}: the game goes on silent", why);
+        }
+    }
+    if (loop_) updateToken_ = loop_->hooks().lateUpdate.Add([this] { Update(tf::Time::unscaledDeltaTime()); });
+    focusToken_ = Application::focusChanged().Add([this](bool focused) { Suspend(!focused); });
 }
 
 AudioSystem::~AudioSystem() {
+    if (loop_) loop_->hooks().lateUpdate.Remove(updateToken_);
+    Application::focusChanged().Remove(focusToken_);
     for (Record& r : records_)
         if (r.voice >= 0) device_->Stop(r.voice);
     CloseLog();
 }
 
-AudioSystem* AudioSystem::Instance() {
-    EngineLoop* loop = EngineLoop::current();
-    return loop ? loop->Find<AudioSystem>() : nullptr;
-}
+AudioSystem* AudioSystem::Instance() { return Engine::Find<AudioSystem>(); }
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     for (Record& r : records_)

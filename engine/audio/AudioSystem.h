@@ -1,4 +1,4 @@
-// AudioSystem: the engine's sound module. It owns every sound player's state in one array, keyed by
+// AudioSystem: the engine's sound module, made with every engine run (see AudioModule). It owns every sound player's state in one array, keyed by
 // AudioVoiceId (slot + generation, like Ref<T>); AudioSource components hold an id and push their
 // settings here, AudioListener pushes the listener's pose. Once per frame, after LateUpdate, Update():
 //   1. the device refills its streams and advances;
@@ -132,6 +132,8 @@ private:
     bool suspended_ = false;
     bool warnedFull_ = false;
     std::FILE* log_ = nullptr;
+    EngineLoop* loop_ = nullptr;
+    EventToken updateToken_ = 0, focusToken_ = 0;
 };
 
 }  // namespace tf
