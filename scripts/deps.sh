@@ -11,6 +11,7 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libopenal-dev libtweeny-dev libfmt-dev
   libimgui-dev
   libtinygltf-dev
+  libvorbis-dev
 )
 
 missing=()

@@ -11,7 +11,7 @@ build="${BUILD_DIR:-$root/build/fuzz}"
 # room for it; the others keep libFuzzer's small inputs, which it explores faster.
 targets=(fuzz_json_overwrite:262144 fuzz_binary_overwrite:65536 fuzz_scene_loader:262144 save_fuzz:65536
          fuzz_input_recording:1048576 fuzz_png:262144 fuzz_settings_assets:262144
-         fuzz_gltf:1048576 fuzz_animator_controller:262144)
+         fuzz_gltf:1048576 fuzz_animator_controller:262144 fuzz_audio_wav:262144)
 names=("${targets[@]%%:*}")
 
 cd "$root"

@@ -9,6 +9,7 @@
 #include "_Game/saves/ShowSaves.h"
 #include "apps/demo/DemoScene.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     cli.Option("check-content", "", "load every asset, prefab and scene of the content, print each problem, exit 1 if any");
     cli.Option("record-input", "FILE", "write every frame's touches to FILE");
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
+    cli.Option("audio-log", "FILE", "write every sound started (time, ID, channel, volume) to FILE");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
@@ -208,6 +210,8 @@ int main(int argc, char** argv) {
     if (std::string why = DataFolderProblem(config.dataPath); !why.empty())
         tf::Log::Warningf("The data folder {} cannot hold saves ({}): the game plays on without saving", config.dataPath,
                           why);
+    if (auto audioLog = cli.Get("audio-log"); audioLog && !tf::AudioModule::OpenLog(*audioLog))
+        return Fail("cannot write the audio log " + *audioLog);
 
     if (o.mode == Mode::Windowed) {
         if (!tf::RenderModule::StartWindowed(o.width, o.height)) return 1;
