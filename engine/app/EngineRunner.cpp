@@ -8,9 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 namespace tf {
 namespace {
+std::vector<void (*)(EngineLoop&)>& StartHooks() {
+    static std::vector<void (*)(EngineLoop&)> hooks;
+    return hooks;
+}
+
 std::string MakeTempDir() {
     namespace fs = std::filesystem;
     std::random_device rd;
@@ -43,7 +49,10 @@ EngineRunner::EngineRunner(EngineConfig config) : config_(std::move(config)) {
     else
         clock = std::make_unique<FixedClock>(config_.frameStep);
     loop_ = std::make_unique<EngineLoop>(std::move(clock));
+    for (auto attach : StartHooks()) attach(*loop_);
 }
+
+void EngineRunner::AtStart(void (*attach)(EngineLoop&)) { StartHooks().push_back(attach); }
 
 EngineRunner::~EngineRunner() {
     loop_.reset();

@@ -43,6 +43,9 @@ public:
     void InjectPause(bool paused);
     void InjectQuit();
 
+    // Engine modules that hook themselves to every run's loop (UiModule::Attach); called at construction.
+    static void AtStart(void (*attach)(EngineLoop&));
+
     EngineLoop& loop() { return *loop_; }
     const EngineConfig& config() const { return config_; }
     int framesRun() const { return framesRun_; }

@@ -23,6 +23,7 @@ public:
     void DrawStream(const StreamVertex* vertices, int vertexCount, const std::uint32_t* indices, int indexCount,
                     const Material& material) override;
     void EndFrame() override;
+    void SetScissor(const RectInt* rect) override;
     bool ReadPixels(const RenderTexture* target, Bitmap& out) override;
     bool PrepareShader(const Shader& shader) override;
     void Release(GpuResourceKind kind, GpuHandle& handle) override;

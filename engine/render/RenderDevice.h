@@ -78,6 +78,8 @@ public:
     virtual void DrawStream(const StreamVertex* vertices, int vertexCount, const std::uint32_t* indices,
                             int indexCount, const Material& material) = 0;
     virtual void EndFrame() = 0;
+    // Limits the following draws to a rectangle of the target in pixels (nullptr: the whole target).
+    virtual void SetScissor(const RectInt* /*rect*/) {}
 
     // Reads back the pixels of a render texture, or of the default framebuffer when target is nullptr.
     virtual bool ReadPixels(const RenderTexture* target, Bitmap& out) = 0;
