@@ -96,7 +96,7 @@ bool ApplyTag(std::u32string_view tag, State& st, const SpriteSheet* sheet, std:
     std::u32string_view name = tag.substr(0, nameEnd);
     std::u32string_view value = eq == std::u32string_view::npos ? std::u32string_view() : Trim(tag.substr(eq + 1));
     if (closing) {
-        if (nameEnd != tag.size()) return false;
+        if (nameEnd != std::u32string_view::npos) return false;
         if (Equals(name, "b")) Dec(st.bold);
         else if (Equals(name, "i")) Dec(st.italic);
         else if (Equals(name, "u")) Dec(st.underline);
