@@ -14,6 +14,7 @@
 #include "engine/input/InputReplayer.h"
 #include "engine/input/SdlTouchSource.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/RenderModule.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
+    cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
     cli.Option("help", "", "print this help and exit");
 
     auto fail = [&](const std::string& why) {
@@ -136,6 +138,11 @@ int main(int argc, char** argv) {
     std::optional<tf::InputRecorder> recorder;
     if (!o.recordInput.empty()) recorder.emplace(o.recordInput);
 
+    if (auto insets = cli.Get("safe-area")) {
+        float t = 0, b = 0, l = 0, r = 0;
+        if (std::sscanf(insets->c_str(), "%f,%f,%f,%f", &t, &b, &l, &r) != 4) return fail("--safe-area wants T,B,L,R");
+        tf::Screen::SetSafeAreaInsets(t, b, l, r);
+    }
     runner.loop().RunBootHooks();
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {
