@@ -33,10 +33,10 @@ Vector2 RayToEdge(const Rect& r, const Vector2& c, float angle) {
     return c + d * std::max(t, 0.f);
 }
 
-void ReportMissing(bool& reported, const Component& c, const char* field, const std::string& path) {
+void ReportMissing(bool& reported, const char* type, const Component& c, const char* field, const std::string& path) {
     if (reported) return;
     reported = true;
-    Log::Errorf("[UI] {} on \"{}\": {} \"{}\" is missing; nothing is drawn", c.TypeName(),
+    Log::Errorf("[UI] {} on \"{}\": {} \"{}\" is missing; nothing is drawn", type,
                 c.gameObject() ? c.gameObject()->name() : std::string(), field, path);
 }
 
@@ -106,7 +106,7 @@ void Image::Populate(UiMesh& mesh, const Rect& rectIn) {
     if (!sprite_.path().empty() || sprite_.shared()) {
         Sprite* s = sprite_.get();
         if (!s || !s->texture.get()) {
-            ReportMissing(reported_, *this, "sprite", s ? s->texture.path() : sprite_.path());
+            ReportMissing(reported_, "Image", *this, "sprite", s ? s->texture.path() : sprite_.path());
             return;
         }
         tex = s->texture.asset();
@@ -205,7 +205,7 @@ void Image::Populate(UiMesh& mesh, const Rect& rectIn) {
 void RawImage::Populate(UiMesh& mesh, const Rect& rect) {
     std::shared_ptr<Texture> tex = texture_.asset();
     if (!tex) {
-        if (!texture_.path().empty()) ReportMissing(reported_, *this, "texture", texture_.path());
+        if (!texture_.path().empty()) ReportMissing(reported_, "RawImage", *this, "texture", texture_.path());
         if (!texture_.path().empty()) return;
     }
     mesh.UseTexture(tex);
