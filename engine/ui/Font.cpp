@@ -122,6 +122,7 @@ bool Font::Load(std::vector<std::uint8_t> bytes) {
     penY_ = 0;
     rowHeight_ = kSolid + 2;
     glyphs_.clear();
+    kerning_.clear();
     full_ = false;
 
     std::u32string ascii;
@@ -135,7 +136,12 @@ bool Font::Load(std::vector<std::uint8_t> bytes) {
 bool Font::HasGlyph(char32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0; }
 
 float Font::Kerning(char32_t a, char32_t b) const {
-    return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(a), int(b))) * impl_->scale / kEmPixels;
+    const std::uint64_t key = (std::uint64_t(a) << 32) | b;
+    auto it = kerning_.find(key);
+    if (it != kerning_.end()) return it->second;
+    float k = float(stbtt_GetCodepointKernAdvance(&impl_->info, int(a), int(b))) * impl_->scale / kEmPixels;
+    kerning_.emplace(key, k);
+    return k;
 }
 
 Rect Font::solidUv() const {

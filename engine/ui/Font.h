@@ -59,6 +59,7 @@ private:
     std::vector<std::uint8_t> pixels_;  // the atlas's pixels, copied to it when glyphs were added
     bool dirty_ = false;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    mutable std::unordered_map<std::uint64_t, float> kerning_;  // pairs looked up so far
     Glyph fallback_;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;

@@ -230,6 +230,8 @@ void UiModule::Walk(CanvasData& cd, GameObject* go, WalkState st, bool isRoot) {
                 if (mesh.segments[s].indexCount == 0) continue;
                 Element e;
                 e.graphic = n.graphic;
+                e.mesh = &mesh;
+                e.texture = mesh.segments[s].texture.get();
                 e.segment = s;
                 e.rebuild = n.graphic->rebuildCount();
                 e.transformVersion = go->transform()->version();
@@ -293,7 +295,7 @@ void UiModule::Rebatch(CanvasData& cd) {
     const Matrix4x4 toCanvas = root ? root->transform()->worldToLocalMatrix() : Matrix4x4(1);
     for (std::size_t i = 0; i < n; ++i) {
         const Element& e = cd.elements[i];
-        const UiMesh& mesh = e.graphic->mesh();
+        const UiMesh& mesh = *e.mesh;
         const UiSegment& seg = mesh.segments[e.segment];
         Vector2 lo(1e30f), hi(-1e30f);
         for (std::uint32_t v = seg.firstVertex; v < seg.firstVertex + seg.vertexCount; ++v) {
@@ -313,8 +315,7 @@ void UiModule::Rebatch(CanvasData& cd) {
     auto sameKey = [&](std::size_t a, std::size_t b) {
         const Element& ea = cd.elements[a];
         const Element& eb = cd.elements[b];
-        return ea.graphic->mesh().segments[ea.segment].texture == eb.graphic->mesh().segments[eb.segment].texture &&
-               ea.hasClip == eb.hasClip && (!ea.hasClip || ea.clip == eb.clip);
+        return ea.texture == eb.texture && ea.hasClip == eb.hasClip && (!ea.hasClip || ea.clip == eb.clip);
     };
     for (std::size_t i = 0; i < n; ++i) {
         int layer = 0;
@@ -328,10 +329,7 @@ void UiModule::Rebatch(CanvasData& cd) {
         cd.layers[i] = layer;
         cd.order[i] = static_cast<int>(i);
     }
-    auto keyOf = [&](std::size_t i) {
-        const Element& e = cd.elements[i];
-        return reinterpret_cast<std::uintptr_t>(e.graphic->mesh().segments[e.segment].texture.get());
-    };
+    auto keyOf = [&](std::size_t i) { return reinterpret_cast<std::uintptr_t>(cd.elements[i].texture); };
     std::stable_sort(cd.order.begin(), cd.order.end(), [&](int a, int b) {
         if (cd.layers[a] != cd.layers[b]) return cd.layers[a] < cd.layers[b];
         if (keyOf(a) != keyOf(b)) return keyOf(a) < keyOf(b);
@@ -348,7 +346,7 @@ void UiModule::Rebatch(CanvasData& cd) {
     int prev = -1;
     for (int idx : cd.order) {
         const Element& e = cd.elements[idx];
-        const UiMesh& mesh = e.graphic->mesh();
+        const UiMesh& mesh = *e.mesh;
         const UiSegment& seg = mesh.segments[e.segment];
         if (prev < 0 || !sameKey(static_cast<std::size_t>(prev), static_cast<std::size_t>(idx))) {
             Batch b;
@@ -364,16 +362,19 @@ void UiModule::Rebatch(CanvasData& cd) {
         Batch& b = cd.batches.back();
         const Matrix4x4& m = e.graphic->transform()->localToWorldMatrix();
         const std::uint32_t base = b.vertexCount;
-        for (std::uint32_t v = seg.firstVertex; v < seg.firstVertex + seg.vertexCount; ++v) {
-            const UiVertex& u = mesh.vertices[v];
-            StreamVertex s;
-            s.position = Vector3(m * Vector4(u.position, 0, 1));
+        const std::size_t at = cd.vertices.size();
+        cd.vertices.resize(at + seg.vertexCount);
+        StreamVertex* out = cd.vertices.data() + at;
+        const UiVertex* in = mesh.vertices.data() + seg.firstVertex;
+        for (std::uint32_t v = 0; v < seg.vertexCount; ++v) {
+            const UiVertex& u = in[v];
+            StreamVertex& s = out[v];
+            s.position = Vector3(m[0]) * u.position.x + Vector3(m[1]) * u.position.y + Vector3(m[3]);
             s.normal = Vector3(0, 0, -1);
             s.uv = u.uv;
             s.color = MultiplyAlpha(u.color, e.alpha);
             s.instanceColor = Vector4(1);
             s.instanceParams = u.params;
-            cd.vertices.push_back(s);
         }
         for (std::uint32_t i = seg.firstIndex; i < seg.firstIndex + seg.indexCount; ++i)
             cd.indices.push_back(mesh.indices[i] - seg.firstVertex + base);

@@ -28,6 +28,7 @@ class RectMask2D;
 class RectTransform;
 class Shader;
 class Texture;
+struct UiMesh;
 
 struct UiStats {
     int canvases = 0;
@@ -86,6 +87,8 @@ private:
     };
     struct Element {
         Graphic* graphic = nullptr;
+        const UiMesh* mesh = nullptr;
+        const Texture* texture = nullptr;
         std::uint32_t segment = 0;
         std::uint64_t rebuild = 0, transformVersion = 0;
         float alpha = 1;
