@@ -143,3 +143,50 @@ TEST(EventSystem, AnswersIsPointerOverUIAndThereIsOnlyOne) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tf;
+
+TEST(EventSystem, NestedCanvasesWithTheirOwnOrderAndWorldCanvases) {
+    EventRig rig;
+    // A nested canvas that overrides sorting draws (and is hit) above a later sibling canvas.
+    Image* panel = rig.Box("Panel", {500, 500}, {300, 300});
+    auto* nested = panel->gameObject()->AddComponent<Canvas>();
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(10);
+    Image* inner = rig.Box("Inner", {150, 150}, {100, 100}, panel->gameObject());
+    GameObject* other = GameObject::Create("Other");
+    other->AddComponent<RectTransform>();
+    other->AddComponent<Canvas>()->SetSortingOrder(5);
+    rig.Box("Cover", {500, 500}, {400, 400}, other);
+    rig.runner.Frame();
+    EXPECT_EQ(rig.HitAt({500, 500}), inner->gameObject());
+    EXPECT_EQ(rig.HitAt({320, 320}), GameObject::Find("Cover"));
+    EXPECT_EQ(rig.HitAt({380, 380}), panel->gameObject());
+
+    // A world canvas 10 m in front of the main camera, facing it: hit where the camera sees it.
+    other->SetActive(false);
+    panel->gameObject()->SetActive(false);
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->SetTag("MainCamera");
+    auto* cam = camObject->AddComponent<Camera>();
+    (void)cam;
+    GameObject* world = GameObject::Create("HealthBar");
+    world->transform()->SetPosition({2, 1, 10});
+    world->transform()->SetLocalScale(Vector3(0.01f));
+    auto* wrt = world->AddComponent<RectTransform>();
+    wrt->SetSizeDelta({200, 40});
+    world->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+    GameObject* fill = GameObject::Create("Fill");
+    fill->transform()->SetParent(world->transform(), false);
+    fill->AddComponent<RectTransform>()->Stretch();
+    fill->AddComponent<Image>();
+    rig.runner.Frame();
+    Vector3 s = cam->WorldToScreenPoint({2, 1, 10});
+    EXPECT_EQ(rig.HitAt({s.x, s.y}), fill);
+    Vector3 off = cam->WorldToScreenPoint({2, 1.5f, 10});  // above the 0.4 m bar
+    EXPECT_EQ(rig.HitAt({off.x, off.y}), nullptr);
+}
+
+}  // namespace
