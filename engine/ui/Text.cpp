@@ -131,8 +131,7 @@ Vector2 Text::Layout(Font& font, float size, float width) {
     for (std::size_t l = 0; l < lines_.size(); ++l) {
         Line& ln = lines_[l];
         float big = 0;
-        for (int k = ln.begin; k < std::max(ln.end, ln.begin); ++k) big = std::max(big, placed_[static_cast<std::size_t>(k)].size);
-        if (ln.end < static_cast<int>(n) && ln.end >= ln.begin && ln.end == ln.begin) big = std::max(big, size);
+        for (int k = ln.begin; k < ln.end; ++k) big = std::max(big, placed_[static_cast<std::size_t>(k)].size);
         if (big <= 0) big = size;
         ln.ascent = font.ascent() * big;
         ln.descent = font.descent() * big;
@@ -239,9 +238,13 @@ void Text::Populate(UiMesh& mesh, const Rect& rect) {
             const float em = p.size;
             float adv = c.codepoint == 0xFFFC ? em * 1.1f : font->GetGlyph(c.codepoint).advance * em;
             if (pass == 0) {
-                if (c.style.mark)
-                    mesh.AddRect({x0, p.baseline + ln.descent, adv + characterSpacing * size / 100.f, ln.ascent - ln.descent},
-                                 solid, c.style.mark, {1, 0.5f, 0, 0});
+                if (c.style.mark) {
+                    // Up to the next character, so neighbouring marks meet without overlapping.
+                    float w = adv;
+                    if (i + 1 < chars_.size() && placed_[i + 1].line == p.line && chars_[i + 1].codepoint != U'\n')
+                        w = placed_[i + 1].x - p.x;
+                    mesh.AddRect({x0, p.baseline + ln.descent, w, ln.ascent - ln.descent}, solid, c.style.mark, {1, 0.5f, 0, 0});
+                }
                 continue;
             }
             const std::uint32_t col = pass == 1 ? shadowCol : pass == 2 ? outlineCol : c.style.color;

@@ -147,10 +147,10 @@ void UiModule::AddCanvas(Canvas* canvas) {
 }
 
 void UiModule::RemoveCanvas(Canvas* canvas) {
+    // A nested canvas leaving hands its elements back to the canvas above it.
     for (auto& cd : canvases_) cd->built = false;
+    std::erase_if(hitOrder_, [canvas](const CanvasData* cd) { return cd->canvas == canvas; });
     std::erase_if(canvases_, [canvas](const auto& cd) { return cd->canvas == canvas; });
-    std::erase(hitOrder_, nullptr);
-    hitOrder_.clear();
 }
 
 // ---- layout ----
@@ -253,8 +253,7 @@ void UiModule::Walk(CanvasData& cd, GameObject* go, WalkState st, bool isRoot) {
 }
 
 void UiModule::UpdateCanvases() {
-    stats_.canvases = 0;
-    stats_.rebatchedCanvases = 0;
+    stats_ = {};  // the draws are counted by the render that follows
     for (auto& cdp : canvases_) {
         CanvasData& cd = *cdp;
         Canvas& canvas = *cd.canvas;
@@ -413,32 +412,28 @@ void UiModule::Draw(RenderDevice& device, CanvasData& cd) {
     }
 }
 
+namespace {
+// Drawn in the screen overlay pass: overlay canvases, and camera canvases that have no camera.
+bool DrawsOnTop(const Canvas& c) {
+    return c.renderMode() == RenderMode::ScreenSpaceOverlay ||
+           (c.renderMode() == RenderMode::ScreenSpaceCamera && !c.renderCamera());
+}
+}  // namespace
+
 void UiModule::DrawOverlay(RenderDevice& device) {
-    stats_.drawCalls = 0;
-    stats_.vertices = 0;
-    bool any = false;
-    for (auto& cd : canvases_)
-        if (cd->canvas->isActiveAndEnabled() && cd->canvas->drawsItself() &&
-            (cd->canvas->renderMode() == RenderMode::ScreenSpaceOverlay || !cd->canvas->renderCamera()) &&
-            cd->canvas->renderMode() != RenderMode::WorldSpace)
-            any = true;
-    if (!any) return;
+    if (std::none_of(hitOrder_.begin(), hitOrder_.end(), [](const CanvasData* cd) { return DrawsOnTop(*cd->canvas); }))
+        return;
     PassDesc pass;
     pass.viewport = {0, 0, Screen::width(), Screen::height()};
-    pass.clearDepth = true;
+    pass.clearDepth = true;  // over everything the cameras drew
     device.BeginPass(pass);
     CameraUniforms u;
     u.view = Matrix4x4(1);
     u.projection = glm::ortho(0.f, float(Screen::width()), 0.f, float(Screen::height()), -10000.f, 10000.f);
     device.SetCamera(u);
     // Lowest sorting order first, so higher ones draw on top.
-    std::vector<CanvasData*>& order = hitOrder_;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Canvas* c = (*it)->canvas;
-        if (c->renderMode() == RenderMode::WorldSpace) continue;
-        if (c->renderMode() == RenderMode::ScreenSpaceCamera && c->renderCamera()) continue;
-        Draw(device, **it);
-    }
+    for (auto it = hitOrder_.rbegin(); it != hitOrder_.rend(); ++it)
+        if (DrawsOnTop(*(*it)->canvas)) Draw(device, **it);
 }
 
 void UiModule::DrawForCamera(RenderDevice& device, Camera& camera) {

@@ -32,7 +32,7 @@ struct UiMesh;
 
 struct UiStats {
     int canvases = 0;
-    int drawCalls = 0;
+    int drawCalls = 0;  // drawn since the last layout
     int vertices = 0;
     int rebatchedCanvases = 0;  // canvases whose geometry was rebuilt this frame
 };

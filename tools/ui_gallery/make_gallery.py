@@ -126,20 +126,20 @@ def build():
     for i, n in enumerate(["coin", "star", "sword", "axe", "hammer", "check", "cross", "gem"]):
         icons.append(node("Icon_" + n, rect((0.5, 1), pivot=(0.5, 1), pos=(-364 + i * 104, -84), size=(92, 92)),
                           [image(n, raycast=False, preserveAspect=True)]))
-    play = node("PlayButton", rect((0.5, 1), pivot=(0.5, 1), pos=(-196, -200), size=(400, 150)), [
+    play = node("PlayButton", rect((0.5, 1), pivot=(0.5, 1), pos=(-200, -200), size=(376, 150)), [
         image("ButtonPrimary", type_=1),
         {"$type": "Button", "transition": 1, "pressedSprite": "Art/UI/ButtonPrimaryPressed",
          "pressedColor": col("#F2F2F2"), "pressedScale": 0.97},
         {"$type": "ClickCounter", "label": {"$id": counter_label}, "format": "Clicked {} times"},
     ], [label("Label", "PLAY", 64, (0, 8), (360, 110), font=TITLE, outline=0.07, shadow=True)])
-    second = node("SettingsButton", rect((0.5, 1), pivot=(0.5, 1), pos=(196, -200), size=(400, 150)), [
+    second = node("SettingsButton", rect((0.5, 1), pivot=(0.5, 1), pos=(200, -200), size=(376, 150)), [
         image("ButtonSecondary", type_=1),
         {"$type": "Button", "transition": 1, "pressedSprite": "Art/UI/ButtonSecondaryPressed", "pressedScale": 0.97},
     ], [label("Label", "SETTINGS", 52, (0, 8), (360, 110), font=TITLE, outline=0.07, shadow=True)])
-    disabled = node("DisabledButton", rect((0.5, 1), pivot=(0.5, 1), pos=(-196, -370), size=(400, 110)), [
+    disabled = node("DisabledButton", rect((0.5, 1), pivot=(0.5, 1), pos=(-200, -370), size=(376, 110)), [
         image("ButtonSecondary", type_=1), {"$type": "Button", "interactable": False},
     ], [label("Label", "LOCKED", 44, (0, 6), (360, 90), font=TITLE, outline=0.07)])
-    counter = node("ClickCount", rect((0.5, 1), pivot=(0.5, 1), pos=(196, -370), size=(400, 110)), [
+    counter = node("ClickCount", rect((0.5, 1), pivot=(0.5, 1), pos=(200, -370), size=(376, 110)), [
         dict(text("Clicked 0 times", 38, font=BODY_BOLD, outline=0.06), **{"$id": counter_label})])
     reveal = node("Reveal", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -474), size=(-48, 50)),
                   [text("Revealing one letter at a time...", 36, font=BODY, h=1, maxVisibleCharacters=13)])
