@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Slider.h"
 #include "tests/engine/ui/UiTestRig.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,34 @@ TEST(EventSystem, NestedCanvasesWithTheirOwnOrderAndWorldCanvases) {
     EXPECT_EQ(rig.HitAt({s.x, s.y}), fill);
     Vector3 off = cam->WorldToScreenPoint({2, 1.5f, 10});  // above the 0.4 m bar
     EXPECT_EQ(rig.HitAt({off.x, off.y}), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tf;
+
+TEST(Slider, FollowsTheFingerAndClampsItsValue) {
+    EventRig rig;
+    Image* track = rig.Box("Track", {540, 500}, {800, 60});  // x from 140 to 940
+    RectTransform* fill = rig.Rect("Fill", track->gameObject());
+    fill->Stretch();
+    fill->gameObject()->AddComponent<Image>();
+    auto* slider = track->gameObject()->AddComponent<Slider>();
+    slider->fillRect = fill;
+    slider->maxValue = 10;
+    slider->wholeNumbers = true;
+    std::vector<float> values;
+    slider->onValueChanged.Add([&](float v) { values.push_back(v); });
+    slider->SetValue(2.4f);
+    EXPECT_EQ(slider->value(), 2);
+    EXPECT_NEAR(fill->rect().width, 160, 1e-3f);
+    rig.runner.Frame();
+    rig.touches->Now().Down(0, {540, 500}).After(2).Move(0, {2000, 500}).After(2).Up(0);
+    rig.runner.RunFrames(8);
+    EXPECT_EQ(values, (std::vector<float>{2, 5, 10}));
+    EXPECT_NEAR(fill->rect().width, 800, 1e-3f);
 }
 
 }  // namespace
