@@ -92,7 +92,8 @@ void Image::RadialPolygon(const Rect& r, FillMethod method, int origin, bool clo
         float step = std::fmod((a - start) * dir + 4 * PI, 2 * PI);  // how far along the sweep
         if (step > 1e-5f && step < sweep - 1e-5f) cornerSteps[n++] = step;
     }
-    std::sort(cornerSteps, cornerSteps + n);
+    for (int i = 1; i < n; ++i)  // at most four: an insertion sort
+        for (int j = i; j > 0 && cornerSteps[j - 1] > cornerSteps[j]; --j) std::swap(cornerSteps[j - 1], cornerSteps[j]);
     for (int i = 0; i < n; ++i) out.push_back(RayToEdge(r, c, start + dir * cornerSteps[i]));
     out.push_back(RayToEdge(r, c, start + dir * sweep));
 }
