@@ -144,4 +144,20 @@ void InputSystem::Poll() {
     polled_.Invoke();
 }
 
+bool InputSystem::IsPointerOverUI(int fingerId) const {
+    if (uiHitTest_ && uiHitTest_(fingerId)) return true;
+    for (const auto& [token, check] : overUiChecks_)
+        if (check(fingerId)) return true;
+    return false;
+}
+
+EventToken InputSystem::AddOverUiCheck(std::function<bool(int fingerId)> check) {
+    overUiChecks_.emplace_back(++nextCheck_, std::move(check));
+    return nextCheck_;
+}
+
+void InputSystem::RemoveOverUiCheck(EventToken token) {
+    std::erase_if(overUiChecks_, [token](const auto& c) { return c.first == token; });
+}
+
 }  // namespace tf

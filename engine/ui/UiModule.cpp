@@ -1,6 +1,5 @@
 #include "engine/ui/UiModule.h"
 
-#include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
@@ -21,8 +20,6 @@
 
 namespace tf {
 namespace {
-
-[[maybe_unused]] const bool kAttachAtStart = (EngineRunner::AtStart(&UiModule::Attach), true);
 
 constexpr const char* kUiVertex = R"(
 out vec2 v_UV;
@@ -88,27 +85,28 @@ std::uint32_t MultiplyAlpha(std::uint32_t rgba, float alpha) {
 
 }  // namespace
 
-UiModule::UiModule() : shader_(MakeShader()) { current_ = this; }
+TF_ENGINE_MODULE(UiModule, ModuleOrder::UI);
+
+UiModule::UiModule() : loop_(EngineLoop::current()), shader_(MakeShader()) {
+    current_ = this;
+    if (!loop_) return;
+    layoutToken_ = loop_->hooks().lateUpdate.Add([this] { UpdateCanvases(); });
+    // The renderer is made before the UI (ModuleOrder), so its events are there to join.
+    if (auto* pipeline = loop_->Find<RenderPipeline>()) {
+        overlayToken_ = pipeline->screenOverlay.Add([this, pipeline] { DrawOverlay(pipeline->device()); });
+        cameraToken_ = pipeline->cameraRendered.Add([this, pipeline](Camera& c) { DrawForCamera(pipeline->device(), c); });
+    }
+}
 
 UiModule::~UiModule() {
     if (loop_) {
-        loop_->hooks().lateUpdate.Remove(tokens_.empty() ? 0 : tokens_[0]);
+        loop_->hooks().lateUpdate.Remove(layoutToken_);
         if (auto* p = loop_->Find<RenderPipeline>()) {
             p->screenOverlay.Remove(overlayToken_);
             p->cameraRendered.Remove(cameraToken_);
         }
     }
     if (current_ == this) current_ = nullptr;
-}
-
-void UiModule::Attach(EngineLoop& loop) {
-    UiModule& m = loop.Get<UiModule>();
-    if (m.loop_ == &loop) return;
-    m.loop_ = &loop;
-    m.tokens_.push_back(loop.hooks().lateUpdate.Add([&m] { m.UpdateCanvases(); }));
-    auto& pipeline = loop.Get<RenderPipeline>();
-    m.overlayToken_ = pipeline.screenOverlay.Add([&m, &pipeline] { m.DrawOverlay(pipeline.device()); });
-    m.cameraToken_ = pipeline.cameraRendered.Add([&m, &pipeline](Camera& c) { m.DrawForCamera(pipeline.device(), c); });
 }
 
 // ---- components ----

@@ -3,7 +3,7 @@
 // re-batches that canvas by texture and clip. It draws overlay canvases after every camera and camera
 // or world canvases right after their camera, and answers hit tests for the event system from the
 // rectangles of the last layout. A steady frame allocates nothing.
-//   UiModule::Attach(loop);                      // once per engine run (EngineRunner does it)
+// It is one of the engine's modules, made with every engine run (after the renderer).
 //   UiModule::current()->Raycast(screenPoint, hit);
 #pragma once
 
@@ -43,8 +43,6 @@ public:
     ~UiModule() override;
 
     static UiModule* current() { return current_; }
-    // Creates the module in the loop (once) and hooks it to the frame and to the renderer.
-    static void Attach(EngineLoop& loop);
 
     struct Hit {
         Graphic* graphic = nullptr;
@@ -137,8 +135,7 @@ private:
     std::vector<CanvasData*> hitOrder_;  // front to back
     std::unordered_map<const Texture*, std::shared_ptr<Material>> materials_;
     UiStats stats_;
-    std::vector<EventToken> tokens_;
-    EventToken overlayToken_ = 0, cameraToken_ = 0;
+    EventToken layoutToken_ = 0, overlayToken_ = 0, cameraToken_ = 0;
 };
 
 }  // namespace tf
