@@ -269,15 +269,20 @@ void UiModule::UpdateCanvases() {
             ++stats_.rebatchedCanvases;
         }
     }
-    // Hit order: overlay canvases first, then the others; higher sorting order first.
+    // Hit order: overlay canvases first, then the others; higher sorting order first; ties in the
+    // order the canvases came. (std::sort with the tie broken by hand: a stable sort would allocate.)
     hitOrder_.clear();
-    for (auto& cd : canvases_)
+    int n = 0;
+    for (auto& cd : canvases_) {
+        cd->position = n++;
         if (cd->canvas->isActiveAndEnabled() && cd->canvas->drawsItself()) hitOrder_.push_back(cd.get());
-    std::stable_sort(hitOrder_.begin(), hitOrder_.end(), [](const CanvasData* a, const CanvasData* b) {
+    }
+    std::sort(hitOrder_.begin(), hitOrder_.end(), [](const CanvasData* a, const CanvasData* b) {
         bool ao = a->canvas->renderMode() == RenderMode::ScreenSpaceOverlay;
         bool bo = b->canvas->renderMode() == RenderMode::ScreenSpaceOverlay;
         if (ao != bo) return ao;
-        return a->canvas->sortingOrder() > b->canvas->sortingOrder();
+        if (a->canvas->sortingOrder() != b->canvas->sortingOrder()) return a->canvas->sortingOrder() > b->canvas->sortingOrder();
+        return a->position < b->position;
     });
 }
 
@@ -327,14 +332,15 @@ void UiModule::Rebatch(CanvasData& cd) {
         cd.order[i] = static_cast<int>(i);
     }
     auto keyOf = [&](std::size_t i) { return reinterpret_cast<std::uintptr_t>(cd.elements[i].texture); };
-    std::stable_sort(cd.order.begin(), cd.order.end(), [&](int a, int b) {
+    std::sort(cd.order.begin(), cd.order.end(), [&](int a, int b) {
         if (cd.layers[a] != cd.layers[b]) return cd.layers[a] < cd.layers[b];
         if (keyOf(a) != keyOf(b)) return keyOf(a) < keyOf(b);
         const Element& ea = cd.elements[a];
         const Element& eb = cd.elements[b];
         if (ea.hasClip != eb.hasClip) return eb.hasClip;
         if (ea.clip.x != eb.clip.x) return ea.clip.x < eb.clip.x;
-        return ea.clip.y < eb.clip.y;
+        if (ea.clip.y != eb.clip.y) return ea.clip.y < eb.clip.y;
+        return a < b;  // drawing order within equals
     });
 
     cd.vertices.clear();

@@ -117,6 +117,7 @@ private:
         std::vector<Rect> bounds;
         std::vector<int> layers, order;
         bool built = false;
+        int position = 0;  // among the canvases, for sorting ties
     };
 
     Node& NodeOf(const GameObject* go);
