@@ -15,7 +15,7 @@ namespace {
 using namespace tf;
 
 struct EventRig : ui_test::Rig {
-    EventRig() {
+    explicit EventRig(int w = 1080, int h = 1920) : ui_test::Rig(w, h) {
         GameObject* es = GameObject::Create("EventSystem");
         events = es->AddComponent<EventSystem>();
         touches = Input::SetSource(std::make_unique<ScriptedTouches>());
@@ -216,6 +216,36 @@ TEST(Slider, FollowsTheFingerAndClampsItsValue) {
     rig.runner.RunFrames(8);
     EXPECT_EQ(values, (std::vector<float>{2, 5, 10}));
     EXPECT_NEAR(fill->rect().width, 800, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tf;
+
+TEST(Canvas, ACameraCanvasCoversItsCameraView) {
+    EventRig rig(540, 960);
+    GameObject* camObject = GameObject::Create("UiCamera");
+    camObject->transform()->SetPosition({3, 2, -5});
+    auto* cam = camObject->AddComponent<Camera>();
+    rig.canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    rig.canvas->SetWorldCamera(cam);
+    rig.canvas->SetPlaneDistance(10);
+    RectTransform* full = rig.Rect("Full");
+    full->Stretch();
+    Image* corner = rig.Box("Corner", {50, 50}, {100, 100});
+    rig.runner.Frame();
+    // The stretched rectangle lands on the screen's corners, 10 m in front of the camera.
+    auto c = full->GetWorldCorners();
+    Vector3 bl = cam->WorldToScreenPoint(c[0]), tr = cam->WorldToScreenPoint(c[2]);
+    EXPECT_NEAR(bl.x, 0, 0.05f);
+    EXPECT_NEAR(bl.y, 0, 0.05f);
+    EXPECT_NEAR(tr.x, 540, 0.05f);
+    EXPECT_NEAR(tr.y, 960, 0.05f);
+    EXPECT_NEAR(bl.z, 10, 1e-3f);
+    EXPECT_EQ(rig.HitAt({50, 50}), corner->gameObject());
+    EXPECT_EQ(rig.HitAt({150, 150}), nullptr);
 }
 
 }  // namespace
