@@ -1,18 +1,17 @@
-// Haptics: light vibration, rate-limited. Off until the options switch it on (GameOptionsService).
-//   if (Haptics::PlayHaptic()) ...     // false when off or less than 0.1 s of game time since the last
-// The device has no vibration motor to drive here yet; a played haptic is recorded, not felt.
+// Haptics: the game's light vibration, rate-limited. Off until UseHaptics is set (the options menu);
+// a request within MIN_DELAY_HAPTICS of game time after the last one is dropped unless forced.
+//   Haptics::PlayHaptic(tf::HapticPreset::Selection);   // every preset plays the light impact
 #pragma once
+
+#include "engine/platform/Haptics.h"
 
 class Haptics {
 public:
     static constexpr double MIN_DELAY_HAPTICS = 0.1;
     static constexpr bool AUTHORIZE_MORE_VIBRATION_FOR_ANDROID = false;
     static inline bool UseHaptics = false;
-
-    // The light-impact preset, whatever the type; `force` skips the rate limit.
-    static bool PlayHaptic(int type = 0, bool force = false);
-    static double LastHapticTime() { return _lastHapticTime; }
-
-private:
     static inline double _lastHapticTime = 0;
+
+    // True when a vibration was played.
+    static bool PlayHaptic(tf::HapticPreset type = tf::HapticPreset::LightImpact, bool force = false);
 };

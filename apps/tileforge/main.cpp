@@ -19,6 +19,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderModule.h"
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
+    cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
     cli.Option("help", "", "print this help and exit");
 
     if (!cli.Parse(argc, argv)) return Fail(cli.error() + "\n\n" + cli.Help("tileforge"));
@@ -220,6 +222,11 @@ int main(int argc, char** argv) {
     }
 
     if (tf::DebugPanel::kInDevelopmentBuild || cli.Has("debug-panel")) tf::DebugPanel::Attach(runner.loop());
+    if (auto insets = cli.Get("safe-area")) {
+        float t = 0, b = 0, l = 0, r = 0;
+        if (std::sscanf(insets->c_str(), "%f,%f,%f,%f", &t, &b, &l, &r) != 4) return Fail("--safe-area wants T,B,L,R");
+        tf::Screen::SetSafeAreaInsets(t, b, l, r);
+    }
     runner.loop().RunBootHooks();
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {

@@ -860,6 +860,15 @@ void GLES3Device::DrawOverlay(const OverlayVertex* vertices, int vertexCount, co
 
 void GLES3Device::EndFrame() { glFlush(); }
 
+void GLES3Device::SetScissor(const RectInt* rect) {
+    if (!rect) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect->x, rect->y, rect->width, rect->height);
+}
+
 bool GLES3Device::ReadPixels(const RenderTexture* target, Bitmap& out) {
     auto& d = *impl_;
     int w = d.backWidth, h = d.backHeight;

@@ -27,6 +27,7 @@ public:
     void DrawOverlay(const OverlayVertex* vertices, int vertexCount, const std::uint16_t* indices, int indexCount,
                      const OverlayCommand* commands, int commandCount) override;
     void EndFrame() override;
+    void SetScissor(const RectInt* rect) override;
     bool ReadPixels(const RenderTexture* target, Bitmap& out) override;
     bool PrepareShader(const Shader& shader) override;
     void Release(GpuResourceKind kind, GpuHandle& handle) override;

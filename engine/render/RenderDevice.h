@@ -107,6 +107,8 @@ public:
     virtual void DrawOverlay(const OverlayVertex* /*vertices*/, int /*vertexCount*/, const std::uint16_t* /*indices*/,
                              int /*indexCount*/, const OverlayCommand* /*commands*/, int /*commandCount*/) {}
     virtual void EndFrame() = 0;
+    // Limits the following draws to a rectangle of the target in pixels (nullptr: the whole target).
+    virtual void SetScissor(const RectInt* /*rect*/) {}
 
     // Reads back the pixels of a render texture, or of the default framebuffer when target is nullptr.
     virtual bool ReadPixels(const RenderTexture* target, Bitmap& out) = 0;

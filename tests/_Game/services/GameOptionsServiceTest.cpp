@@ -46,10 +46,10 @@ TEST_F(GameOptionsServiceTest, TogglesReturnTheNewValueAndSaveEachTime) {
     EXPECT_TRUE(GameOptionsService::ToggleSound());
     EXPECT_FALSE(GameOptionsService::ToggleHaptics());
     EXPECT_FALSE(Haptics::UseHaptics);
-    EXPECT_FALSE(Haptics::PlayHaptic(0, true));
+    EXPECT_FALSE(Haptics::PlayHaptic(tf::HapticPreset::LightImpact, true));
     EXPECT_TRUE(GameOptionsService::ToggleHaptics());
     EXPECT_TRUE(Haptics::UseHaptics);
-    EXPECT_TRUE(Haptics::PlayHaptic(0, true));
+    EXPECT_TRUE(Haptics::PlayHaptic(tf::HapticPreset::LightImpact, true));
     EXPECT_FALSE(Haptics::PlayHaptic()) << "less than 0.1 s after the last one";
     runner->RunFor(0.1f);
     EXPECT_TRUE(Haptics::PlayHaptic());
