@@ -32,7 +32,6 @@ struct RenderPipeline::Item {
     float distance = 0;  // along the camera's view axis
     int submesh = 0;
     int queue = 0;
-    int seq = 0;  // arrival order among the transparent items: ties keep it
     bool mirrored = false;
     bool small = false;
 };
@@ -165,7 +164,6 @@ void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
         it.key = m->batchKey();
         it.distance = DepthOf(u.view, g->transform()->position());
         it.queue = m->renderQueue();
-        it.seq = static_cast<int>(transparent_.size());
         transparent_.push_back(it);  // particles blend: always drawn after the opaque objects
     }
 
@@ -224,7 +222,6 @@ void RenderPipeline::CollectRenderer(Renderer* rend, int mask, const Frustum& fr
         it.queue = m->renderQueue();
         it.mirrored = mirrored;
         it.small = mesh->vertexCount() <= kStreamVertexLimit;
-        it.seq = static_cast<int>(transparent_.size());
         (m->isTransparent() ? transparent_ : items_).push_back(it);
     }
 }
@@ -455,12 +452,20 @@ void RenderPipeline::FlushStream(const Material& material) {
 
 void RenderPipeline::DrawTransparent(const Matrix4x4& view) {
     if (transparent_.empty()) return;
-    // A total order (arrival breaks ties) makes std::sort stable without stable_sort's scratch buffer.
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    // Sorted by index with arrival breaking ties: stable, without stable_sort's scratch buffer (the
+    // index and item vectors keep their capacity from frame to frame).
+    transparentOrder_.resize(transparent_.size());
+    for (std::size_t i = 0; i < transparentOrder_.size(); ++i) transparentOrder_[i] = static_cast<std::uint32_t>(i);
+    std::sort(transparentOrder_.begin(), transparentOrder_.end(), [this](std::uint32_t x, std::uint32_t y) {
+        const Item& a = transparent_[x];
+        const Item& b = transparent_[y];
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.distance != b.distance) return a.distance > b.distance;  // far first
-        return a.seq < b.seq;
+        return x < y;
     });
+    transparentSorted_.clear();
+    for (std::uint32_t i : transparentOrder_) transparentSorted_.push_back(transparent_[i]);
+    transparent_.swap(transparentSorted_);
     // Consecutive objects of one material state share a stream; order is kept.
     const Material* streamMaterial = nullptr;
     for (std::size_t i = 0; i < transparent_.size();) {

@@ -95,6 +95,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
     std::vector<Item> transparent_;
+    std::vector<Item> transparentSorted_;
+    std::vector<std::uint32_t> transparentOrder_;
     std::vector<std::size_t> order_;
     std::vector<InstanceData> instances_;
     std::vector<StreamVertex> streamVertices_;
