@@ -1,10 +1,13 @@
-// The engine core's hot paths: a frame of many behaviours, resuming waiting routines, invoking events.
+// The engine core's hot paths: a frame of many behaviours, resuming waiting routines, invoking events,
+// destroying behaviours that never started.
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 using namespace tf;
@@ -62,6 +65,30 @@ void BM_EventInvokeTenSubscribers(benchmark::State& state) {
     benchmark::DoNotOptimize(listeners[0].sum);
 }
 BENCHMARK(BM_EventInvokeTenSubscribers);
+
+// Destroying objects whose behaviours have not started yet (made and destroyed within one frame, as a
+// level that is built and torn down at once): each removal from the Start queue is constant time, so
+// the time per object stays flat from 100 to 10,000.
+void BM_DestroyUnstartedBehaviours(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    EngineRunner runner;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<GameObject*> objects(static_cast<std::size_t>(n));
+    for (auto _ : state) {
+        state.PauseTiming();
+        runner.Frame();  // the Start queue empties, as it does every frame
+        for (auto& g : objects) {
+            g = GameObject::Create("b");
+            g->AddComponent<Empty>();
+        }
+        state.ResumeTiming();
+        // Last first, as a scene unloads: the scene's own lists then cost nothing, the Start queue is measured.
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it) DestroyImmediate(*it);
+    }
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyUnstartedBehaviours)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

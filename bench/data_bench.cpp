@@ -67,9 +67,13 @@ std::string WriteBenchScene() {
     };
     for (int r = 0; r < 250; ++r) {
         std::string kids = R"(,"children":[)";
-        for (int c = 0; c < 3; ++c) kids += (c ? "," : "") + object(r * 4 + c + 1, "");
+        for (int c = 0; c < 3; ++c) {
+            if (c) kids += ",";
+            kids += object(r * 4 + c + 1, "");
+        }
         kids += "]";
-        text += (r ? "," : "") + object(r * 4, kids);
+        if (r) text += ",";
+        text += object(r * 4, kids);
     }
     text += "]}";
     std::ofstream(root / "Scenes" / "Bench.scene.json") << text;

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLES3Device.h"
@@ -57,15 +57,14 @@ void SubmitFrame(benchmark::State& state, bool gl, bool uniqueMeshes) {
     config.screenWidth = 540;
     config.screenHeight = 960;
     EngineRunner runner(config);
-    std::unique_ptr<Window> window;
-    auto& pipeline = runner.loop().Get<RenderPipeline>();
+    SdlPlatform window;
+    auto& pipeline = *runner.loop().Find<RenderPipeline>();
     if (gl) {
         WindowConfig wc;
         wc.width = 540;
         wc.height = 960;
         wc.offscreen = true;
-        window = Window::Create(wc);
-        if (!window) {
+        if (!window.OpenWindow(wc)) {
             state.SkipWithError("no offscreen GL context");
             return;
         }
@@ -85,7 +84,7 @@ void SubmitFrame(benchmark::State& state, bool gl, bool uniqueMeshes) {
     state.counters["draw_calls"] = pipeline.stats().drawCalls;
     state.counters["objects"] = pipeline.stats().visibleObjects;
     pipeline.SetDevice(nullptr);
-    window.reset();
+    window.CloseWindow();
 }
 
 void BM_SubmitFrame_Null_SharedMesh(benchmark::State& s) { SubmitFrame(s, false, false); }
@@ -97,6 +96,17 @@ BENCHMARK(BM_SubmitFrame_Null_UniqueMeshes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SubmitFrame_GLES_SharedMesh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SubmitFrame_GLES_UniqueMeshes)->Unit(benchmark::kMicrosecond);
 
+// Runs `frames` frames the way the game does: the platform calls each one and paces them.
+void RunPaced(EngineRunner& runner, int frames) {
+    int ran = 0;
+    runner.platform().Run([&] {
+        if (ran == frames) return false;
+        runner.Frame();
+        ++ran;
+        return true;
+    });
+}
+
 double ProcessCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -107,26 +117,22 @@ void BM_IdleFrame60(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     EngineConfig config;
     config.realClock = true;
-    EngineRunner runner(config);
-    // A real window when a display is there, else the offscreen driver with the window's pacing.
+    EngineRunner runner(config, std::make_unique<SdlPlatform>());
+    // A real window when a display is there, else the offscreen driver with the platform's pacing.
     bool windowed = RenderModule::StartWindowed(540, 960);
     if (!windowed && !RenderModule::StartOffscreen(540, 960)) {
         state.SkipWithError("no window and no offscreen GL context");
         return;
     }
-    if (!windowed) {
-        Window* w = RenderModule::window();
-        runner.loop().hooks().pace.Add([w] { w->Pace(); });
-    }
     GameObject::Create("Camera")->AddComponent<Camera>();
     Application::SetTargetFrameRate(60);
-    runner.RunFrames(30);  // warm up
+    RunPaced(runner, 30);  // warm up
     const int frames = static_cast<int>(state.range(0));
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         double c0 = ProcessCpuSeconds();
         auto w0 = std::chrono::steady_clock::now();
-        runner.RunFrames(frames);
+        RunPaced(runner, frames);
         cpu += ProcessCpuSeconds() - c0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     }
@@ -141,26 +147,23 @@ void BM_IdleFrame60_NullDevice(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     EngineConfig config;
     config.realClock = true;
-    EngineRunner runner(config);
+    EngineRunner runner(config, std::make_unique<SdlPlatform>());
     WindowConfig wc;
     wc.offscreen = true;
-    auto window = Window::Create(wc);
-    if (!window) {
+    if (!runner.platform().OpenWindow(wc)) {
         state.SkipWithError("no offscreen context");
         return;
     }
     RenderModule::StartHeadless();
-    Window* w = window.get();
-    runner.loop().hooks().pace.Add([w] { w->Pace(); });
     GameObject::Create("Camera")->AddComponent<Camera>();
     Application::SetTargetFrameRate(60);
-    runner.RunFrames(30);
+    RunPaced(runner, 30);
     const int frames = static_cast<int>(state.range(0));
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         double c0 = ProcessCpuSeconds();
         auto w0 = std::chrono::steady_clock::now();
-        runner.RunFrames(frames);
+        RunPaced(runner, frames);
         cpu += ProcessCpuSeconds() - c0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     }

@@ -55,3 +55,14 @@ function(tf_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600
     ENVIRONMENT "TF_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# The shipped build: link-time optimisation, and code and data nothing calls dropped at link time.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT tf_ipo LANGUAGES CXX)
+  if(tf_ipo)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  endif()
+  target_compile_options(tf_options INTERFACE -ffunction-sections -fdata-sections)
+  target_link_options(tf_options INTERFACE -Wl,--gc-sections)
+endif()

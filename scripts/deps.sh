@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2
   libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libopenal-dev libtweeny-dev libfmt-dev
+  libimgui-dev
 )
 
 missing=()

@@ -179,6 +179,10 @@ Vector3 TilePuzzle::LocalToScreenPoint(const Vector3& local) const {
 
 void TilePuzzle::OnTouchDown(FingerTouch& finger) {
     if (!_ready || _completed || _moving || _grid->IsComplete()) return;
+    if (finger.isOverUI) {  // a touch on a panel over the puzzle is the panel's
+        _selectedTile = nullptr;
+        return;
+    }
     const Vector3 p = HitBackPlane(finger.current);
     _currentDragMode = DragMode::None;
     const std::optional<Vector2Int> cell = _grid->IsInsideTile(p.x, p.y);

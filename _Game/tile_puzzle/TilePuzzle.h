@@ -94,6 +94,7 @@ public:
 
     // ---- read-only state (the bot, tests, tools) ----
     const TilesGrid& Grid() const { return *_grid; }
+    TilesGrid& Grid() { return *_grid; }  // tools that rearrange the tiles
     DragMode CurrentDragMode() const { return _currentDragMode; }
     bool IsReady() const { return _ready; }
     bool IsCompleted() const { return _completed; }

@@ -1,53 +1,100 @@
 // tileforge: the game. It opens a portrait window by default; --headless steps fixed 1/60 s frames with
-// seeded randomness and no GL at all (tests, the bot, soak runs); --screenshot renders offscreen.
+// seeded randomness and no GL at all (tests, the bot, soak runs); --screenshot renders offscreen. Tool
+// modes (--help, --check-content, --show-saves) never open a window. Everything a run needs is checked
+// before its first frame: a bad command line, a missing folder or an output that cannot be written exits
+// with 2 at once, not after minutes of play.
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
+#include "apps/demo/DemoScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugPanel.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
-#include "engine/input/SdlTouchSource.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Window.h"
-#include "engine/render/DemoScene.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderModule.h"
 
-#include <SDL2/SDL.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-enum class Mode { Windowed, Headless, Screenshot };
+enum class Mode { Windowed, Headless, Screenshot, Tool };
 
 struct Options {
     Mode mode = Mode::Windowed;
     long long frames = -1;
     long long seed = 1;
+    bool seedGiven = false;
+    bool sizeGiven = false;
     int width = 540, height = 960;
-    std::string screenshot, recordInput, replayInput;
+    std::string screenshot, recordInput, replayInput, scene;
 };
 
-// The content beside the executable, unless --content says otherwise.
-std::string DefaultContentPath() {
-    std::string found;
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path p = std::filesystem::path(base) / "_Game";
-        SDL_free(base);
-        if (std::filesystem::exists(p)) found = p.string();
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "tileforge: %s\n", why.c_str());
+    return 2;
+}
+
+// Why a file cannot be written at `path` (its folder missing or not writable), or empty when it can.
+// Checked by making and removing a probe file, the one test that answers for every file system.
+std::string CannotWrite(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    fs::path probe = folder / (".tileforge-probe-" + std::to_string(std::random_device{}()));
+    {
+        std::ofstream out(probe);
+        if (!out) return "the folder " + folder.string() + " cannot be written";
     }
-    return found;
+    fs::remove(probe, ec);
+    return {};
+}
+
+// Why the data folder cannot hold saves, or empty when it can. A missing one is fine when the saves can
+// make it (its nearest existing parent is a writable folder); nothing is made here.
+std::string DataFolderProblem(const std::string& dir) {
+    std::error_code ec;
+    fs::path at = fs::absolute(dir, ec);
+    while (!at.empty() && !fs::exists(at, ec) && at != at.parent_path()) at = at.parent_path();
+    if (!fs::is_directory(at, ec)) return fs::path(dir) == at ? "it is not a folder" : at.string() + " is not a folder";
+    if (!CannotWrite((at / "probe").string()).empty()) return (at == fs::absolute(dir, ec) ? "it" : at.string()) + std::string(" cannot be written");
+    return {};
+}
+
+// The scene files under the content root, by name, for the message about one that is not there.
+std::string SceneList(const std::string& contentRoot) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(contentRoot) / "Scenes", ec)) {
+        std::string file = e.path().filename().string();
+        const std::string suffix = ".scene.json";
+        if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(file.substr(0, file.size() - suffix.size()));
+    }
+    std::sort(names.begin(), names.end());
+    names.push_back("Demo");
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 // The start scene: build index 0 of the build settings, or the named scene file. "Demo" is the
@@ -65,10 +112,10 @@ bool LoadStartScene(const std::string& name) {
 int main(int argc, char** argv) {
     tf::CommandLine cli;
     cli.Option("headless", "", "run without a window: null renderer and audio, fixed 1/60 s frames");
-    cli.Option("window", "WxH", "size of the window in pixels (default 540x960)");
+    cli.Option("window", "WxH", "size of the window in pixels (default 540x960); headless, of the screen");
     cli.Option("screenshot", "FILE", "render offscreen (no display needed) and write the last frame as a PNG");
-    cli.Option("frames", "N", "quit after N frames");
-    cli.Option("seed", "S", "seed of the game's random stream (default 1)");
+    cli.Option("frames", "N", "quit after N frames (a positive whole number)");
+    cli.Option("seed", "S", "seed of the game's random stream (default: 1 headless, a fresh one in the window)");
     cli.Option("data", "DIR", "folder for saves and preferences (default: the per-user data folder)");
     cli.Option("content", "DIR", "content root to load (default: the _Game folder beside the executable)");
     cli.Option("scene", "NAME", "start from this scene file (_Game/Scenes/NAME.scene.json) instead of build index 0");
@@ -77,68 +124,98 @@ int main(int argc, char** argv) {
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
+    cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
     cli.Option("help", "", "print this help and exit");
 
-    auto fail = [&](const std::string& why) {
-        std::fprintf(stderr, "tileforge: %s\n", why.c_str());
-        return 2;
-    };
-    if (!cli.Parse(argc, argv)) return fail(cli.error() + "\n\n" + cli.Help("tileforge"));
+    if (!cli.Parse(argc, argv)) return Fail(cli.error() + "\n\n" + cli.Help("tileforge"));
     if (cli.Has("help")) {
         std::printf("%s", cli.Help("tileforge").c_str());
         return 0;
     }
     Options o;
-    if (!cli.GetInt("frames", o.frames) || !cli.GetInt("seed", o.seed) || !cli.GetSize("window", o.width, o.height))
-        return fail(cli.error());
+    constexpr long long kMaxSeed = std::numeric_limits<std::uint32_t>::max();
+    if (!cli.GetInt("frames", o.frames, 1, std::numeric_limits<int>::max()) || !cli.GetInt("seed", o.seed, 0, kMaxSeed) ||
+        !cli.GetSize("window", o.width, o.height))
+        return Fail(cli.error());
+    o.seedGiven = cli.Has("seed");
+    o.sizeGiven = cli.Has("window");
     if (cli.Has("headless")) o.mode = Mode::Headless;
     if (auto shot = cli.Get("screenshot")) {
         o.mode = Mode::Screenshot;
         o.screenshot = *shot;
         if (o.frames < 0) o.frames = 60;
     }
+    const bool tool = cli.Has("show-saves") || cli.Has("check-content");
+    if (tool) o.mode = Mode::Tool;
     o.recordInput = cli.Get("record-input").value_or("");
     o.replayInput = cli.Get("replay-input").value_or("");
+    o.scene = cli.Get("scene").value_or("");
 
+    // Folders and outputs, before anything runs.
+    if (auto content = cli.Get("content")) {
+        std::error_code ec;
+        if (!fs::is_directory(*content, ec)) return Fail("--content " + *content + ": no such folder");
+    }
+    if (!tool) {
+        if (!o.screenshot.empty())
+            if (std::string why = CannotWrite(o.screenshot); !why.empty())
+                return Fail("cannot write the screenshot " + o.screenshot + ": " + why);
+        if (!o.recordInput.empty())
+            if (std::string why = CannotWrite(o.recordInput); !why.empty())
+                return Fail("cannot write the input recording " + o.recordInput + ": " + why);
+    }
+
+    auto platform = std::make_unique<tf::SdlPlatform>();
     tf::EngineConfig config;
-    config.seed = static_cast<std::uint32_t>(o.seed);
-    config.dataPath = cli.Get("data").value_or(tf::Application::persistentDataPath());
-    config.contentPath = cli.Get("content").value_or(DefaultContentPath());
+    // The per-user folder is only asked for (and so only made) when --data is not given.
+    config.dataPath = cli.Get("data").value_or("");
+    if (config.dataPath.empty()) config.dataPath = platform->PrefPath();
+    if (config.dataPath.empty()) config.dataPath = ".";
+    config.contentPath = cli.Get("content").value_or("");
     config.realClock = o.mode == Mode::Windowed;
 
     tf::InputReplayer replay;
     if (!o.replayInput.empty()) {
-        if (!replay.Load(o.replayInput)) return fail(replay.error());
+        if (!replay.Load(o.replayInput)) return Fail(replay.error());
         config.makeClock = [&replay] { return replay.MakeClock(); };
         if (o.frames < 0) o.frames = static_cast<long long>(replay.recording().frames);
+        // Touches land where they were made: the recording's screen, unless --window says otherwise.
+        if (!o.sizeGiven && replay.recording().screenWidth > 0 && replay.recording().screenHeight > 0) {
+            o.width = replay.recording().screenWidth;
+            o.height = replay.recording().screenHeight;
+            o.sizeGiven = true;
+        }
+    }
+    // Headless the screen is --window's size (else a 1080 x 1920 phone); offscreen it is the picture's.
+    if ((o.mode == Mode::Headless && o.sizeGiven) || o.mode == Mode::Screenshot) {
+        config.screenWidth = o.width;
+        config.screenHeight = o.height;
     }
 
-    tf::Application::SetRunMode(o.mode == Mode::Windowed ? tf::RunMode::Windowed
+    // Every launch in the window deals new scrambles; headless runs stay reproducible with seed 1.
+    if (o.mode == Mode::Windowed && !o.seedGiven && o.replayInput.empty()) {
+        std::random_device entropy;
+        o.seed = std::uniform_int_distribution<long long>(1, 999999)(entropy);
+    }
+    config.seed = static_cast<std::uint32_t>(o.seed);
+
+    tf::Application::SetRunMode(o.mode == Mode::Windowed     ? tf::RunMode::Windowed
                                 : o.mode == Mode::Screenshot ? tf::RunMode::Offscreen
                                                              : tf::RunMode::Headless);
-    tf::EngineRunner runner(config);
+    tf::EngineRunner runner(config, std::move(platform));
+    if (o.mode == Mode::Windowed && !o.seedGiven && o.replayInput.empty())
+        tf::Log::Infof("seed {}: pass --seed {} to replay", o.seed, o.seed);
+    if (std::string why = DataFolderProblem(config.dataPath); !why.empty())
+        tf::Log::Warningf("The data folder {} cannot hold saves ({}): the game plays on without saving", config.dataPath,
+                          why);
 
     if (o.mode == Mode::Windowed) {
         if (!tf::RenderModule::StartWindowed(o.width, o.height)) return 1;
-    } else if (o.mode == Mode::Headless) {
+    } else if (o.mode != Mode::Screenshot) {
         tf::RenderModule::StartHeadless();
     }
 
-    // Touches: a replay, or the window's fingers and mouse.
-    if (!o.replayInput.empty()) {
-        replay.Install();
-    } else if (tf::Window* window = tf::RenderModule::window(); window && o.mode == Mode::Windowed) {
-        auto* sdl = static_cast<tf::SdlTouchSource*>(tf::Input::SetSource(std::make_unique<tf::SdlTouchSource>()));
-        sdl->SetWindowSize(window->windowWidth(), window->windowHeight());
-        window->events.Add(sdl, &tf::SdlTouchSource::Feed);
-        window->events.Add([](const SDL_Event& e) {
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) tf::Input::PressKey(static_cast<tf::KeyCode>(e.key.keysym.sym));
-        });
-        window->resized.Add([sdl, window](int, int) { sdl->SetWindowSize(window->windowWidth(), window->windowHeight()); });
-    }
-    std::optional<tf::InputRecorder> recorder;
-    if (!o.recordInput.empty()) recorder.emplace(o.recordInput);
-
+    if (tf::DebugPanel::kInDevelopmentBuild || cli.Has("debug-panel")) tf::DebugPanel::Attach(runner.loop());
     runner.loop().RunBootHooks();
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {
@@ -148,18 +225,40 @@ int main(int argc, char** argv) {
                     tf::AssetDatabase::ContentRoot().c_str());
         return problems.empty() ? 0 : 1;
     }
-    if (!LoadStartScene(cli.Get("scene").value_or(""))) return 1;
+    if (!o.scene.empty() && o.scene != "Demo") {
+        std::error_code ec;
+        fs::path file = fs::path(tf::AssetDatabase::ContentRoot()) / "Scenes" / (o.scene + ".scene.json");
+        if (!fs::is_regular_file(file, ec))
+            return Fail("--scene " + o.scene + ": no such scene; there are: " + SceneList(tf::AssetDatabase::ContentRoot()));
+    }
+
+    // Touches: a replay, or the platform's fingers and mouse.
+    if (!o.replayInput.empty())
+        replay.Install();
+    else if (o.mode == Mode::Windowed)
+        tf::Input::UsePlatformTouches();
+    std::optional<tf::InputRecorder> recorder;
+    if (!o.recordInput.empty()) recorder.emplace(o.recordInput);
+
+    if (!LoadStartScene(o.scene)) return 1;
     if (cli.Has("autoplay") && o.replayInput.empty()) Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed));
 
-    if (o.mode == Mode::Screenshot) return tf::RunScreenshot(runner, o.screenshot, static_cast<int>(o.frames), o.width, o.height);
+    if (o.mode == Mode::Screenshot) {
+        int code = tf::RunScreenshot(runner, o.screenshot, static_cast<int>(o.frames), o.width, o.height);
+        if (recorder && !recorder->Save()) code = 1;
+        return code;
+    }
 
-    long long limit = o.frames >= 0 ? o.frames : std::numeric_limits<long long>::max();
+    const long long limit = o.frames >= 0 ? o.frames : std::numeric_limits<long long>::max();
     long long ran = 0;
-    while (ran < limit && !tf::Application::quitRequested() && !runner.loop().quitDelivered()) {
+    runner.platform().Run([&] {
+        if (ran >= limit || tf::Application::quitRequested() || runner.loop().quitDelivered()) return false;
         runner.Frame();
         ++ran;
-    }
-    if (recorder) recorder->Save();
+        return true;
+    });
+    int code = 0;
+    if (recorder && !recorder->Save()) code = 1;
     std::printf("tileforge: ran %lld frames, %.2f s of game time\n", ran, tf::Time::timeAsDouble());
-    return 0;
+    return code;
 }

@@ -49,14 +49,25 @@ std::optional<std::string> CommandLine::Get(const std::string& name) const {
     return it->second;
 }
 
-bool CommandLine::GetInt(const std::string& name, long long& out) const {
+bool CommandLine::GetInt(const std::string& name, long long& out, long long min, long long max) const {
     auto v = Get(name);
     if (!v) return true;
-    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-    if (ec != std::errc() || p != v->data() + v->size()) {
-        error_ = fmt::format("option '--{}' expects a number, got '{}'", name, *v);
+    long long n = 0;
+    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+    const bool whole = !v->empty() && p == v->data() + v->size();
+    if (ec == std::errc::result_out_of_range && whole) {
+        error_ = fmt::format("option '--{}': {} is out of range ({} to {})", name, *v, min, max);
         return false;
     }
+    if (ec != std::errc() || !whole) {
+        error_ = fmt::format("option '--{}' expects a whole number, got '{}'", name, *v);
+        return false;
+    }
+    if (n < min || n > max) {
+        error_ = fmt::format("option '--{}': {} is out of range ({} to {})", name, *v, min, max);
+        return false;
+    }
+    out = n;
     return true;
 }
 
@@ -68,14 +79,22 @@ bool CommandLine::GetSize(const std::string& name, int& w, int& h) const {
     if (x != std::string::npos) {
         auto r1 = std::from_chars(v->data(), v->data() + x, a);
         auto r2 = std::from_chars(v->data() + x + 1, v->data() + v->size(), b);
-        if (r1.ec == std::errc() && r2.ec == std::errc() && r1.ptr == v->data() + x &&
-            r2.ptr == v->data() + v->size() && a > 0 && b > 0) {
-            w = a;
-            h = b;
-            return true;
+        if (r1.ec == std::errc() && r2.ec == std::errc() && r1.ptr == v->data() + x && x > 0 &&
+            r2.ptr == v->data() + v->size() && x + 1 < v->size()) {
+            if (a > 0 && b > 0) {
+                w = a;
+                h = b;
+                return true;
+            }
+            error_ = fmt::format("option '--{}' needs a positive width and height, got '{}'", name, *v);
+            return false;
+        }
+        if ((r1.ec == std::errc::result_out_of_range || r2.ec == std::errc::result_out_of_range)) {
+            error_ = fmt::format("option '--{}': '{}' is out of range", name, *v);
+            return false;
         }
     }
-    error_ = fmt::format("option '--{}' expects WIDTHxHEIGHT, got '{}'", name, *v);
+    error_ = fmt::format("option '--{}' expects WIDTHxHEIGHT in pixels (such as 540x960), got '{}'", name, *v);
     return false;
 }
 

@@ -2,6 +2,7 @@
 // options declared.
 #pragma once
 
+#include <climits>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,9 +19,11 @@ public:
 
     bool Has(const std::string& name) const { return values_.count(name) != 0; }
     std::optional<std::string> Get(const std::string& name) const;
-    // The value as a number; false (with error() set) when present but not a number.
-    bool GetInt(const std::string& name, long long& out) const;
-    bool GetSize(const std::string& name, int& w, int& h) const;  // "WxH"
+    // The value as a whole number in [min, max]; false (with error() set) when present but not a whole
+    // number, or out of that range. `out` is left alone when the option is absent.
+    bool GetInt(const std::string& name, long long& out, long long min = LLONG_MIN, long long max = LLONG_MAX) const;
+    // "WxH" with both sizes positive.
+    bool GetSize(const std::string& name, int& w, int& h) const;
 
     const std::string& error() const { return error_; }
     std::string Help(const std::string& program) const;

@@ -1,12 +1,10 @@
 #include "engine/app/EngineLoop.h"
 
-#include "engine/core/Time.h"
-#include "engine/object/BehaviourRunner.h"
-#include "engine/object/DestroyQueue.h"
+#include "engine/app/EngineState.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/NullPlatform.h"
 #include "engine/platform/Screen.h"
-#include "engine/routine/Scheduler.h"
-#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +21,16 @@ struct BootHook {
 };
 std::vector<BootHook>& BootFns() {
     static std::vector<BootHook> v;
+    return v;
+}
+struct ModuleEntry {
+    std::type_index type;
+    EngineLoop::ModuleFactory make;
+    ModuleOrder order;
+};
+// What every engine start makes, kept sorted by order (static initialisers register in no fixed order).
+std::vector<ModuleEntry>& ModuleFns() {
+    static std::vector<ModuleEntry> v;
     return v;
 }
 std::int64_t NowNs() {
@@ -57,12 +65,58 @@ void EngineLoop::RunBootHooks() {
     for (const BootHook& b : BootFns()) b.fn();
 }
 
-EngineLoop::EngineLoop(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+void EngineLoop::RegisterModule(std::type_index type, ModuleFactory make, ModuleOrder order) {
+    auto& v = ModuleFns();
+    for (const ModuleEntry& e : v)
+        if (e.type == type) return;
+    auto at = std::upper_bound(v.begin(), v.end(), order,
+                               [](ModuleOrder o, const ModuleEntry& e) { return static_cast<int>(o) < static_cast<int>(e.order); });
+    v.insert(at, {type, make, order});
+}
+
+void EngineLoop::AddModule(std::type_index type, std::unique_ptr<EngineService> module) {
+    state_->modules.push_back({type, std::move(module)});
+}
+
+EngineService* EngineLoop::FindModule(std::type_index type) const {
+    for (const auto& m : state_->modules)
+        if (m.type == type) return m.module.get();
+    return nullptr;
+}
+
+void EngineLoop::DuplicateModule(const char* type) {
+    Log::Errorf("The engine module {} exists already: the first one is kept", type);
+}
+
+EngineLoop::EngineLoop(std::unique_ptr<Clock> clock)
+    : clock_(std::move(clock)), ownedPlatform_(std::make_unique<NullPlatform>()), platform_(ownedPlatform_.get()) {
+    Start();
+}
+
+EngineLoop::EngineLoop(std::unique_ptr<Clock> clock, CoreOnly)
+    : clock_(std::move(clock)), ownedPlatform_(std::make_unique<NullPlatform>()), platform_(ownedPlatform_.get()) {
+    Start(false);
+}
+
+EngineLoop::EngineLoop(std::unique_ptr<Clock> clock, Platform& platform)
+    : clock_(std::move(clock)), platform_(&platform) {
+    Start();
+}
+
+void EngineLoop::Start(bool withModules) {
+    state_ = std::make_unique<EngineState>();
     current_ = this;
-    Time::state() = Time::State{};
-    BehaviourRunner::Reset();
+    appEvents_.reserve(16);
+    // The core first, in order; then the modules, which may attach to the hooks and use the core.
+    Time::Bind(&state_->time);
+    BehaviourRunner::Bind(&state_->behaviours);
+    RoutineScheduler::Bind(&state_->routines);
+    DestroyQueue::Bind(&state_->destroyQueue);
+    SceneManager::Bind(&state_->scenes);
     Application::ResetForEngine();
     Application::playing_ = true;
+    if (withModules)
+        for (const ModuleEntry& e : ModuleFns()) AddModule(e.type, e.make());
 }
 
 EngineLoop::~EngineLoop() { Shutdown(); }
@@ -78,7 +132,8 @@ void EngineLoop::Frame() {
     t.deltaTime = unscaled * t.timeScale;
     t.time += t.deltaTime;
 
-    // 1. platform
+    // 1. platform: its events, then the modules that read it (input)
+    DeliverAppEvents();
     hooks_.poll.Invoke();
 
     // 2. fixed steps: inside them time and deltaTime read the fixed clock
@@ -123,9 +178,24 @@ void EngineLoop::Frame() {
     SceneManager::ProcessPending();
     hooks_.endOfFrame.Invoke();
     if (Application::quitRequested() && !quitDelivered_) DeliverQuit();
+    // 9. pacing is the platform's, between two calls of Frame()
+}
 
-    // 9. pacing (windowed)
-    hooks_.pace.Invoke();
+void EngineLoop::DeliverAppEvents() {
+    appEvents_.clear();
+    platform_->PumpEvents(appEvents_);
+    for (const AppEvent& e : appEvents_) {
+        switch (e.type) {
+            case AppEventType::Quit:
+            case AppEventType::Back: DeliverQuit(); break;
+            case AppEventType::Focus:
+                if (e.value != Application::isFocused()) DeliverFocus(e.value);
+                break;
+            case AppEventType::Pause:
+                if (e.value != Application::isPaused()) DeliverPause(e.value);
+                break;
+        }
+    }
 }
 
 void EngineLoop::DeliverFocus(bool hasFocus) {
@@ -151,13 +221,19 @@ void EngineLoop::DeliverQuit() {
 void EngineLoop::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // The scenes' objects go first, while every module they may call still exists.
     SceneManager::Reset();
     DestroyQueue::Clear();
     RoutineScheduler::Reset();
-    while (!services_.empty()) services_.pop_back();  // reverse order of creation
+    auto& modules = state_->modules;
+    while (!modules.empty()) modules.pop_back();  // reverse order of creation
     for (auto* f : ShutdownFns()) f();
-    BehaviourRunner::Reset();
-    Time::state() = Time::State{};
+    SceneManager::Bind(nullptr);
+    DestroyQueue::Bind(nullptr);
+    RoutineScheduler::Bind(nullptr);
+    BehaviourRunner::Bind(nullptr);
+    Time::Bind(nullptr);
+    state_.reset();
     Application::ResetForEngine();
     Screen::Reset();
     if (current_ == this) current_ = nullptr;

@@ -1,5 +1,5 @@
-// The frame loop. One Frame():
-//   1. poll the platform (touches, focus, pause, quit)            -> hooks.poll
+// The frame loop and the engine state it owns. One Frame():
+//   1. poll the platform: its pump, then focus, pause, quit, back  -> hooks.poll (input reads touches)
 //   2. fixed steps of Time::fixedDeltaTime while game time is due: FixedUpdate, hooks.fixedStep
 //      (the physics step and its trigger calls), routines waiting for a fixed step
 //   3. Start of new behaviours, then Update                        -> hooks.update after them
@@ -8,9 +8,16 @@
 //   6. LateUpdate                                                  -> hooks.lateUpdate after it
 //   7. cameras render                                              -> hooks.render
 //   8. end of frame: routines waiting for it, the destroy queue    -> hooks.endOfFrame (scene bookkeeping)
-//   9. windowed only: wait for Application::targetFrameRate       -> hooks.pace
-// Engine modules attach through these hooks and through Engine::Get<T>() services, so the core never
-// includes a module header.
+// Between frames the platform waits for Application::targetFrameRate (windowed only): the platform
+// calls Frame(), never the other way round.
+//
+// The loop owns one EngineState (engine/app/EngineState.h): time, behaviours, routines, the destroy
+// queue and the scenes, then the modules (input, render, physics, tween, and UI, audio, animation,
+// camera as they come), created in that order when the loop is made and torn down when it ends: the
+// scenes' objects first, then the modules in reverse order, then the core. A module is a class with a
+// constructor that attaches to hooks(); it is listed once with TF_ENGINE_MODULE(Type, ModuleOrder::X) in
+// its .cpp, or made by one explicit Add<T>() call (EngineRunner's constructor). Find<T>() reads a
+// module and never creates one, so the core never includes a module header.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -65,19 +72,40 @@ struct LoopHooks {
     Event<> lateUpdate;  // after every LateUpdate
     Event<> render;
     Event<> endOfFrame;  // after end-of-frame routines and the destroy queue
-    Event<> pace;
 };
 
-// A service: one instance per engine run, created on first use, destroyed when the engine shuts down
-// (in reverse order of creation).
+// A module (service) of the engine: one instance per engine run, made when the run starts or by one
+// explicit Add<T>(), destroyed when the engine shuts down (in reverse order of creation).
 class EngineService {
 public:
     virtual ~EngineService() = default;
 };
 
+// The fixed order in which the modules are made (and, reversed, torn down).
+enum class ModuleOrder : int {
+    Input = 100,
+    Render = 200,
+    Physics = 300,
+    Tween = 400,
+    UI = 500,
+    Audio = 600,
+    Animation = 700,
+    Camera = 800,
+};
+
+class Platform;
+struct EngineState;
+struct AppEvent;
+
 class EngineLoop {
 public:
+    // The platform outlives the loop (EngineRunner owns both).
+    EngineLoop(std::unique_ptr<Clock> clock, Platform& platform);
+    // A loop on a platform of its own with no OS behind it (NullPlatform).
     explicit EngineLoop(std::unique_ptr<Clock> clock);
+    // The core alone, with none of the registered modules (tests of what runs without a module).
+    struct CoreOnly {};
+    EngineLoop(std::unique_ptr<Clock> clock, CoreOnly);
     ~EngineLoop();
     EngineLoop(const EngineLoop&) = delete;
     EngineLoop& operator=(const EngineLoop&) = delete;
@@ -87,6 +115,8 @@ public:
     void Frame();
     LoopHooks& hooks() { return hooks_; }
     Clock& clock() { return *clock_; }
+    Platform& platform() { return *platform_; }
+    EngineState& state() { return *state_; }
 
     // Platform events, delivered to the behaviours at once.
     void DeliverFocus(bool hasFocus);
@@ -95,22 +125,26 @@ public:
     void DeliverQuit();
     bool quitDelivered() const { return quitDelivered_; }
 
-    template <class T>
-    T& Get() {
-        std::type_index key(typeid(T));
-        for (auto& s : services_)
-            if (s.key == key) return static_cast<T&>(*s.service);
-        auto owned = std::make_unique<T>();
+    // Makes module T now (it must not exist yet: a second Add returns the first with an error).
+    template <class T, class... Args>
+    T& Add(Args&&... args) {
+        if (T* existing = Find<T>()) {
+            DuplicateModule(typeid(T).name());
+            return *existing;
+        }
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        services_.push_back({key, std::move(owned)});
+        AddModule(std::type_index(typeid(T)), std::move(owned));
         return ref;
     }
+    // Module T of this run, or nullptr; never creates one.
     template <class T>
     T* Find() {
-        for (auto& s : services_)
-            if (s.key == std::type_index(typeid(T))) return static_cast<T*>(s.service.get());
-        return nullptr;
+        return static_cast<T*>(FindModule(std::type_index(typeid(T))));
     }
+    using ModuleFactory = std::unique_ptr<EngineService> (*)();
+    // Lists a module made at every engine start, in `order` (TF_ENGINE_MODULE does this).
+    static void RegisterModule(std::type_index type, ModuleFactory make, ModuleOrder order);
 
     // Destroys every object of every scene and every service: the end of an engine run.
     void Shutdown();
@@ -123,23 +157,37 @@ public:
     void RunBootHooks();
 
 private:
-    struct ServiceSlot {
-        std::type_index key;
-        std::unique_ptr<EngineService> service;
-    };
+    void AddModule(std::type_index type, std::unique_ptr<EngineService> module);
+    EngineService* FindModule(std::type_index type) const;
+    static void DuplicateModule(const char* type);
+    void DeliverAppEvents();
+    void Start(bool withModules = true);
+
     static inline EngineLoop* current_ = nullptr;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Platform> ownedPlatform_;
+    Platform* platform_;
     LoopHooks hooks_;
-    std::vector<ServiceSlot> services_;
+    std::unique_ptr<EngineState> state_;
+    std::vector<AppEvent> appEvents_;
     bool quitDelivered_ = false;
     bool shutDown_ = false;
 };
 
 namespace Engine {
-// The running engine's service of type T (created on first use). There must be a running engine.
+// The running engine's module of type T, or nullptr (no engine, or no such module in this run).
 template <class T>
-T& Get() { return EngineLoop::current()->Get<T>(); }
+T* Find() { return EngineLoop::current() ? EngineLoop::current()->Find<T>() : nullptr; }
 inline bool IsRunning() { return EngineLoop::current() != nullptr; }
 }  // namespace Engine
+
+// Lists `Type` as a module made at every engine start, in the given ModuleOrder. In the module's .cpp.
+#define TF_ENGINE_MODULE(Type, order)                                                                  \
+    static const bool tf_module_registered_##Type = [] {                                               \
+        ::tf::EngineLoop::RegisterModule(                                                              \
+            std::type_index(typeid(Type)),                                                             \
+            []() -> std::unique_ptr<::tf::EngineService> { return std::make_unique<Type>(); }, order); \
+        return true;                                                                                   \
+    }()
 
 }  // namespace tf

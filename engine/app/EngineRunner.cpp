@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/NullPlatform.h"
 #include "engine/platform/Screen.h"
 
 #include <cstdlib>
@@ -23,7 +24,8 @@ std::string MakeTempDir() {
 }
 }  // namespace
 
-EngineRunner::EngineRunner(EngineConfig config) : config_(std::move(config)) {
+EngineRunner::EngineRunner(EngineConfig config, std::unique_ptr<Platform> platform)
+    : config_(std::move(config)), platform_(platform ? std::move(platform) : std::make_unique<NullPlatform>()) {
     Random::InitState(config_.seed);
     Screen::Reset();
     Screen::SetResolution(config_.screenWidth, config_.screenHeight, config_.screenDpi);
@@ -32,8 +34,15 @@ EngineRunner::EngineRunner(EngineConfig config) : config_(std::move(config)) {
         config_.dataPath = ownedDataPath_;
     }
     Application::SetPersistentDataPath(config_.dataPath);
-    if (config_.contentPath.empty())
-        if (const char* src = std::getenv("TF_SOURCE_DIR")) config_.contentPath = std::string(src) + "/_Game";
+    if (config_.contentPath.empty()) {
+        if (const char* src = std::getenv("TF_SOURCE_DIR")) {
+            config_.contentPath = std::string(src) + "/_Game";
+        } else if (std::string base = platform_->BasePath(); !base.empty()) {
+            std::error_code ec;
+            if (std::filesystem::is_directory(std::filesystem::path(base) / "_Game", ec))
+                config_.contentPath = (std::filesystem::path(base) / "_Game").string();
+        }
+    }
     if (!config_.contentPath.empty()) Application::SetContentPath(config_.contentPath);
     std::unique_ptr<Clock> clock;
     if (config_.makeClock)
@@ -42,7 +51,10 @@ EngineRunner::EngineRunner(EngineConfig config) : config_(std::move(config)) {
         clock = std::make_unique<RealClock>();
     else
         clock = std::make_unique<FixedClock>(config_.frameStep);
-    loop_ = std::make_unique<EngineLoop>(std::move(clock));
+    // The loop makes the core and the registered modules (TF_ENGINE_MODULE) in ModuleOrder.
+    loop_ = std::make_unique<EngineLoop>(std::move(clock), *platform_);
+    // Modules with an explicit entry attach here, one line each, in ModuleOrder (UI, audio, animation,
+    // camera): e.g. AudioModule::Attach(*loop_);
 }
 
 EngineRunner::~EngineRunner() {

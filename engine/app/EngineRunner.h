@@ -2,10 +2,13 @@
 //   EngineRunner runner;                       // fixed 1/60 s frames, seed 1
 //   runner.RunFrames(60);
 //   runner.RunUntil([&] { return done; }, 600);
-// It owns the engine state for its lifetime and tears everything down when destroyed.
+// It owns the platform (a NullPlatform unless given one) and the loop with its engine state for its
+// lifetime, and tears everything down when destroyed. The game drives it through the platform:
+//   runner.platform().Run([&] { runner.Frame(); return !runner.loop().quitDelivered(); });
 #pragma once
 
 #include "engine/app/EngineLoop.h"
+#include "engine/platform/Platform.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +23,7 @@ struct EngineConfig {
     int screenHeight = 1920;
     float screenDpi = 320;
     std::string dataPath;     // empty: a fresh temporary folder owned by the runner
-    std::string contentPath;  // empty: the source tree's _Game (tests) or the one beside the binary
+    std::string contentPath;  // empty: the source tree's _Game (tests), else the one beside the binary
     bool realClock = false;
     // Overrides the clock (replays of sessions recorded on the real clock bring their own).
     std::function<std::unique_ptr<Clock>()> makeClock;
@@ -28,7 +31,7 @@ struct EngineConfig {
 
 class EngineRunner {
 public:
-    explicit EngineRunner(EngineConfig config = {});
+    explicit EngineRunner(EngineConfig config = {}, std::unique_ptr<Platform> platform = nullptr);
     ~EngineRunner();
     EngineRunner(const EngineRunner&) = delete;
     EngineRunner& operator=(const EngineRunner&) = delete;
@@ -44,11 +47,13 @@ public:
     void InjectQuit();
 
     EngineLoop& loop() { return *loop_; }
+    Platform& platform() { return *platform_; }
     const EngineConfig& config() const { return config_; }
     int framesRun() const { return framesRun_; }
 
 private:
     EngineConfig config_;
+    std::unique_ptr<Platform> platform_;  // outlives the loop
     std::unique_ptr<EngineLoop> loop_;
     std::string ownedDataPath_;
     int framesRun_ = 0;

@@ -7,8 +7,6 @@
 #include "engine/reflect/JsonOverwriter.h"
 #include "engine/reflect/TypeRegistry.h"
 
-#include <SDL2/SDL.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,17 +123,7 @@ std::shared_ptr<Asset> Build(const std::string& canonical, const std::string& fi
 std::string AssetDatabase::ContentRoot() {
     const std::string& set = Application::contentPath();
     if (!set.empty()) return set;
-    static const std::string fallback = [] {
-        std::string base;
-        if (char* p = SDL_GetBasePath()) {
-            base = p;
-            SDL_free(p);
-        }
-        std::error_code ec;
-        if (!base.empty() && fs::is_directory(fs::path(base) / "_Game", ec)) return (fs::path(base) / "_Game").string();
-        return std::string("_Game");
-    }();
-    return fallback;
+    return "_Game";  // the engine's start sets the one beside the executable
 }
 
 std::string AssetDatabase::Canonical(std::string_view path) {

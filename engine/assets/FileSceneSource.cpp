@@ -36,7 +36,9 @@ FileSceneSource::~FileSceneSource() {
 }
 
 FileSceneSource& FileSceneSource::Install() {
-    FileSceneSource& source = Engine::Get<FileSceneSource>();
+    // Installing is the one place that makes it: a query never does.
+    FileSceneSource* existing = Engine::Find<FileSceneSource>();
+    FileSceneSource& source = existing ? *existing : EngineLoop::current()->Add<FileSceneSource>();
     source.Refresh();
     SceneManager::SetSource(&source);
     return source;

@@ -1,6 +1,5 @@
 #include "engine/camera/CameraBrain.h"
 
-#include "engine/camera/CameraModule.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
@@ -23,9 +22,9 @@ VirtualCamera* CameraBrain::activeVirtualCamera() const {
 }
 
 void CameraBrain::OnEnable() {
-    EngineLoop* loop = EngineLoop::current();
-    if (!loop) return;
-    CameraModule::Attach(*loop).AddBrain(this);
+    CameraSystem* system = CameraSystem::Find();
+    if (!system) return;
+    system->AddBrain(this);
     pose_ = {transform()->position(), transform()->rotation(), outputCamera() ? outputCamera()->fieldOfView() : 60.f};
     active_ = {};
     source_ = {};

@@ -1,6 +1,5 @@
 #include "engine/camera/VirtualCamera.h"
 
-#include "engine/camera/CameraModule.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -37,9 +36,9 @@ CameraPose VirtualCamera::state() const {
 }
 
 void VirtualCamera::OnEnable() {
-    EngineLoop* loop = EngineLoop::current();
-    if (!loop) return;
-    CameraSystem& s = CameraModule::Attach(*loop);
+    CameraSystem* system = CameraSystem::Find();
+    if (!system) return;
+    CameraSystem& s = *system;
     if (!s.Contains(id_)) id_ = s.Register(this, {transform()->position(), transform()->rotation(), fieldOfView_}, priority_);
     s.SetChild(id_, parent_ != nullptr);
     s.SetLive(id_, true);

@@ -1,12 +1,13 @@
 #include "engine/input/Cursor.h"
 
-#include <SDL.h>
+#include "engine/app/EngineLoop.h"
+#include "engine/platform/Platform.h"
 
 namespace tf {
 
 void Cursor::SetLockState(CursorLockMode mode) {
     lockState_ = mode;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetRelativeMouseMode(mode == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+    if (EngineLoop* loop = EngineLoop::current()) loop->platform().SetRelativeMouse(mode == CursorLockMode::Locked);
 }
 
 }  // namespace tf

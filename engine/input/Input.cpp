@@ -3,13 +3,31 @@
 #include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
 
 namespace tf {
 
-InputSystem* Input::System() {
-    if (InputSystem* s = InputSystem::current()) return s;
-    if (!Engine::IsRunning()) return nullptr;
-    return &Engine::Get<InputSystem>();
+TF_ENGINE_MODULE(InputSystem, ModuleOrder::Input);
+
+namespace {
+// The platform's fingers and mouse, read through the input system's one source slot.
+class PlatformTouchSource final : public TouchSource {
+public:
+    explicit PlatformTouchSource(Platform& platform) : platform_(platform) {}
+    void Poll(std::vector<TouchEvent>& events) override { platform_.touches().Poll(events); }
+
+private:
+    Platform& platform_;
+};
+}  // namespace
+
+InputSystem* Input::System() { return InputSystem::current(); }
+
+void Input::UsePlatformTouches() {
+    if (EngineLoop* loop = EngineLoop::current())
+        SetSource(std::make_unique<PlatformTouchSource>(loop->platform()));
+    else
+        Log::Error("[Input] UsePlatformTouches needs a running engine");
 }
 
 int Input::touchCount() {

@@ -1,6 +1,6 @@
 // engine/input: touches, computed once per frame from the events of the active touch source.
 //
-//   Input::SetSource(std::make_unique<SdlTouchSource>());   // windowed: fed by the window's SDL events
+//   Input::UsePlatformTouches();                           // windowed: the platform's fingers and mouse
 //   auto* script = Input::SetSource(std::make_unique<ScriptedTouches>());  // tests, the bot, replays
 //   for (int i = 0; i < Input::touchCount(); ++i) { Touch t = Input::GetTouch(i); ... }
 //   Input::IsPointerOverUI(fingerId);                     // answered by the UI's event system
@@ -40,6 +40,8 @@ public:
         return raw;
     }
     static TouchSource* source();
+    // Installs the running platform's fingers and mouse as the source.
+    static void UsePlatformTouches();
 
     // "Is finger n over a UI element": the UI's event system installs the answer; false without one.
     static bool IsPointerOverUI(int fingerId);

@@ -13,11 +13,12 @@ namespace tf {
 InputRecorder::InputRecorder(std::string path) : path_(std::move(path)) {
     recording_.screenWidth = Screen::width();
     recording_.screenHeight = Screen::height();
-    if (!Engine::IsRunning()) {
+    InputSystem* system = Engine::Find<InputSystem>();
+    if (!system) {
         Log::Errorf("[Input] cannot record input to {}: no engine is running", path_);
         return;
     }
-    InputSystem& input = Engine::Get<InputSystem>();
+    InputSystem& input = *system;
     serial_ = input.serial();
     token_ = input.polled().Add([this] { OnPolled(); });
 }
@@ -56,11 +57,12 @@ bool InputRecorder::Save() {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     if (out) out << recording_.ToJson();
     out.flush();
+    // Tried once for what was recorded: a failure is reported here, not again on destruction.
+    dirty_ = false;
     if (!out) {
         Log::Errorf("[Input] could not write the input recording to {}", path_);
         return false;
     }
-    dirty_ = false;
     Log::Infof("[Input] recorded {} frames of input to {}", recording_.frames, path_);
     return true;
 }

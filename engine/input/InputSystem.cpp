@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <algorithm>
 
@@ -27,10 +28,12 @@ std::optional<TouchPhase> TouchPhaseFromName(std::string_view name) {
 InputSystem::InputSystem() : loop_(EngineLoop::current()), serial_(++nextSerial_) {
     current_ = this;
     if (loop_) loop_->hooks().poll.Add(this, &InputSystem::Poll);
+    if (loop_) loop_->platform().keyPressed.Add(this, &InputSystem::PressKey);
 }
 
 InputSystem::~InputSystem() {
     if (loop_) loop_->hooks().poll.Remove(this, &InputSystem::Poll);
+    if (loop_) loop_->platform().keyPressed.Remove(this, &InputSystem::PressKey);
     if (current_ == this) current_ = nullptr;
 }
 
@@ -144,6 +147,22 @@ void InputSystem::Poll() {
     }
     ++framesPolled_;
     polled_.Invoke();
+}
+
+bool InputSystem::IsPointerOverUI(int fingerId) const {
+    if (uiHitTest_ && uiHitTest_(fingerId)) return true;
+    for (const auto& [token, check] : overUiChecks_)
+        if (check(fingerId)) return true;
+    return false;
+}
+
+EventToken InputSystem::AddOverUiCheck(std::function<bool(int fingerId)> check) {
+    overUiChecks_.emplace_back(++nextCheck_, std::move(check));
+    return nextCheck_;
+}
+
+void InputSystem::RemoveOverUiCheck(EventToken token) {
+    std::erase_if(overUiChecks_, [token](const auto& c) { return c.first == token; });
 }
 
 }  // namespace tf

@@ -38,7 +38,10 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
 
     void SetUIHitTest(std::function<bool(int fingerId)> hitTest) { uiHitTest_ = std::move(hitTest); }
-    bool IsPointerOverUI(int fingerId) const { return uiHitTest_ && uiHitTest_(fingerId); }
+    // Further answers to "over UI" (tool panels drawn over the game), ORed with the hit test.
+    EventToken AddOverUiCheck(std::function<bool(int fingerId)> check);
+    void RemoveOverUiCheck(EventToken token);
+    bool IsPointerOverUI(int fingerId) const;
 
     // Raised in the poll phase right after the frame's touches were computed.
     Event<>& polled() { return polled_; }
@@ -79,6 +82,8 @@ private:
     std::vector<Touch> touches_;
     std::vector<int> pendingKeys_, keysDown_;
     std::function<bool(int)> uiHitTest_;
+    std::vector<std::pair<EventToken, std::function<bool(int)>>> overUiChecks_;
+    EventToken nextCheck_ = 0;
     Event<> polled_;
     std::int64_t framesPolled_ = 0;
     std::uint64_t serial_ = 0;

@@ -20,7 +20,8 @@ void ScriptedTouches::Track::Sort() {
         next = 0;
     }
     if (!dirty) return;
-    std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(next), entries.end(),
+    // (due, seq) is a total order, so std::sort keeps the script's order without stable_sort's buffer.
+    std::sort(entries.begin() + static_cast<std::ptrdiff_t>(next), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); });
     dirty = false;
 }

@@ -75,7 +75,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not yet
-    int runIndex_ = -1;  // position in the runner's list of live behaviours
+    int runIndex_ = -1;    // position in the runner's list of live behaviours
+    int startIndex_ = -1;  // position in the runner's queue of behaviours waiting for Start
     std::uint64_t runSeq_ = 0;
 };
 

@@ -3,20 +3,6 @@
 #include <algorithm>
 
 namespace tf {
-namespace {
-struct RunnerState {
-    std::vector<Behaviour*> live;      // execution order, then the order they became live
-    std::vector<Behaviour*> toStart;
-    int iterating = 0;
-    bool holes = false;
-    std::uint64_t seq = 0;
-};
-RunnerState& S() {
-    static RunnerState s;
-    return s;
-}
-}  // namespace
-
 void BehaviourRunner::Compact() {
     auto& s = S();
     if (s.iterating || !s.holes) return;
@@ -41,12 +27,14 @@ BehaviourRunner::Guard::~Guard() { S().iterating--; }
 
 std::vector<Behaviour*>& BehaviourRunner::list() { return S().live; }
 std::size_t BehaviourRunner::liveCount() {
+    if (!state_) return 0;
     std::size_t n = 0;
     for (auto* b : S().live) n += b != nullptr;
     return n;
 }
 
 void BehaviourRunner::Add(Behaviour* b) {
+    if (!state_) return;  // no engine: nothing runs
     auto& s = S();
     b->runSeq_ = ++s.seq;
     int order = b->traits_.executionOrder;
@@ -63,10 +51,14 @@ void BehaviourRunner::Add(Behaviour* b) {
         s.holes = true;  // renumber on the next compaction
         Compact();
     }
-    if (!b->started_) s.toStart.push_back(b);
+    if (!b->started_) {
+        b->startIndex_ = static_cast<int>(s.toStart.size());
+        s.toStart.push_back(b);
+    }
 }
 
 void BehaviourRunner::Remove(Behaviour* b) {
+    if (!state_) return;
     auto& s = S();
     int i = b->runIndex_;
     if (i >= 0 && i < static_cast<int>(s.live.size()) && s.live[static_cast<std::size_t>(i)] == b) {
@@ -74,7 +66,11 @@ void BehaviourRunner::Remove(Behaviour* b) {
         s.holes = true;
     }
     b->runIndex_ = -1;
-    if (!b->started_) std::replace(s.toStart.begin(), s.toStart.end(), b, static_cast<Behaviour*>(nullptr));
+    // O(1): the queue slot is known; destroying many unstarted behaviours stays linear.
+    const int j = b->startIndex_;
+    if (j >= 0 && j < static_cast<int>(s.toStart.size()) && s.toStart[static_cast<std::size_t>(j)] == b)
+        s.toStart[static_cast<std::size_t>(j)] = nullptr;
+    b->startIndex_ = -1;
 }
 
 void BehaviourRunner::RunStarts() {
@@ -84,13 +80,19 @@ void BehaviourRunner::RunStarts() {
         int oa = a ? a->traits().executionOrder : 0, ob = b ? b->traits().executionOrder : 0;
         return oa < ob;
     });
+    for (std::size_t i = 0; i < s.toStart.size(); ++i)
+        if (Behaviour* b = s.toStart[i]) b->startIndex_ = static_cast<int>(i);
     // Index loop: a Start may add behaviours (started in this pass too) or destroy queued ones (nulled).
     for (std::size_t i = 0; i < s.toStart.size(); ++i) {
         Behaviour* b = s.toStart[i];
-        if (!b || b->started_ || !b->live_) continue;
+        if (!b) continue;
+        b->startIndex_ = -1;
+        if (b->started_ || !b->live_) continue;
         b->started_ = true;
         b->Start();
     }
+    for (Behaviour* b : s.toStart)
+        if (b) b->startIndex_ = -1;
     s.toStart.clear();
 }
 
@@ -123,7 +125,5 @@ void BehaviourRunner::RunLateUpdate() {
         if (b && b->traits_.hasLateUpdate && b->started_) b->LateUpdate();
     }
 }
-
-void BehaviourRunner::Reset() { S() = RunnerState{}; }
 
 }  // namespace tf

@@ -9,8 +9,19 @@
 
 namespace tf {
 
+// The runner's lists, owned by the engine state.
+struct BehaviourRunnerState {
+    std::vector<Behaviour*> live;     // execution order, then the order they became live
+    std::vector<Behaviour*> toStart;  // removed ones are nulled in place (Behaviour::startIndex_)
+    int iterating = 0;
+    bool holes = false;
+    std::uint64_t seq = 0;
+};
+
 class BehaviourRunner {
 public:
+    static void Bind(BehaviourRunnerState* state) { state_ = state; }
+
     static void Add(Behaviour* b);     // b became live
     static void Remove(Behaviour* b);  // b stopped being live
 
@@ -27,9 +38,10 @@ public:
             if (Behaviour* b = list()[i]) hook(*b);
     }
     static std::size_t liveCount();
-    static void Reset();
 
 private:
+    static inline BehaviourRunnerState* state_ = nullptr;
+    static BehaviourRunnerState& S() { return *state_; }
     struct Guard {
         Guard();
         ~Guard();

@@ -7,11 +7,16 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tf {
 
 GameObject* GameObject::Create(std::string_view name, Scene* scene) {
     if (!scene) scene = SceneManager::GetActiveScene();
+    if (!scene) {  // scenes are engine state: a programming error, stopped with a reason
+        Log::Error("GameObject::Create needs a running engine (an EngineRunner or EngineLoop)");
+        std::abort();
+    }
     std::unique_ptr<GameObject> owned(new GameObject());
     GameObject* g = owned.get();
     g->SetName(name);

@@ -17,7 +17,9 @@ struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used: it is the empty reference
     std::vector<std::uint32_t> free;
 };
-// Never destroyed: objects owned by other statics may end after it at exit.
+// Process-wide, not engine state: settings assets and prefab templates are objects too and live in
+// caches across engine runs, and a Ref kept from one run must test false in the next. Never destroyed:
+// objects owned by other statics may end after it at exit.
 Table& T() {
     static Table& t = *new Table;
     return t;
@@ -85,35 +87,36 @@ void DestroyImmediate(Object* object) {
 }
 
 // ---- the destroy queue ----
-namespace {
-struct Pending {
-    Object* object;
-    std::uint32_t slot, generation;
-    double due;
-};
-std::vector<Pending>& Queue() {
-    static std::vector<Pending> q;
-    return q;
-}
-}  // namespace
-
 void DestroyQueue::Push(Object* object, double due) {
-    Queue().push_back({object, object->slot(), object->generation(), due});
+    if (!state_) {  // no engine, no end of frame: at once
+        DestroyImmediate(object);
+        return;
+    }
+    state_->queue.push_back({object, object->slot(), object->generation(), due});
 }
 
 void DestroyQueue::Flush(double now) {
-    auto& q = Queue();
-    if (q.empty()) return;
+    if (!state_ || state_->queue.empty()) return;
     // OnDestroy hooks may destroy more: take what is due now, keep the rest for later frames.
-    std::vector<Pending> due;
-    std::vector<Pending> later;
-    for (const auto& p : q) (p.due <= now ? due : later).push_back(p);
-    q.swap(later);
-    for (const auto& p : due)
-        if (detail::ObjectTable::Alive(p.slot, p.generation)) DestroyImmediate(p.object);
+    auto& q = state_->queue;
+    auto& due = state_->due;
+    due.clear();
+    std::size_t kept = 0;
+    for (const auto& p : q) {
+        if (p.due <= now)
+            due.push_back(p);
+        else
+            q[kept++] = p;
+    }
+    q.resize(kept);
+    for (std::size_t i = 0; i < due.size(); ++i)
+        if (detail::ObjectTable::Alive(due[i].slot, due[i].generation)) DestroyImmediate(due[i].object);
+    due.clear();
 }
 
-void DestroyQueue::Clear() { Queue().clear(); }
-std::size_t DestroyQueue::size() { return Queue().size(); }
+void DestroyQueue::Clear() {
+    if (state_) state_->queue.clear();
+}
+std::size_t DestroyQueue::size() { return state_ ? state_->queue.size() : 0; }
 
 }  // namespace tf

@@ -1,31 +1,35 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeQuery.h"
 #include "engine/reflect/TypeRegistry.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tf {
 
 TF_REGISTER_TYPE(Collider, "Collider");
 
 Collider::~Collider() {
-    // Objects torn down without their hooks still leave the world.
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Remove(*this);
+    // Objects torn down without their hooks still leave the world (telling nobody: the run is ending).
+    if (id_)
+        if (auto* m = PhysicsModule::Current()) m->Remove(*this, false);
 }
 
 void Collider::OnEnable() {
-    if (auto* w = PhysicsWorld::Instance()) w->Add(*this);
+    if (auto* m = PhysicsModule::Current()) m->Add(*this);
 }
 
 void Collider::OnDisable() {
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Remove(*this);
+    if (id_)
+        if (auto* m = PhysicsModule::Current()) m->Remove(*this, true);
 }
 
 void Collider::ShapeChanged() {
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Changed(*this);
+    if (id_)
+        if (auto* m = PhysicsModule::Current()) m->Changed(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {
@@ -39,14 +43,25 @@ void Collider::SetCenter(const Vector3& c) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    auto* w = rec_ ? PhysicsWorld::Existing() : nullptr;
-    return w ? w->AttachedBody(*this) : nullptr;
+    auto* m = id_ ? PhysicsModule::Current() : nullptr;
+    return m ? m->BodyOf(m->world().BodyOf(id_)) : nullptr;
 }
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {
-    auto* w = rec_ ? PhysicsWorld::Existing() : nullptr;
-    if (!w) return std::nullopt;
-    return w->RaycastOne(*this, ray, maxDistance);
+    if (!id_) return std::nullopt;
+    const float len = glm::length(ray.direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0) || std::isnan(maxDistance)) return std::nullopt;
+    const Vector3 d = ray.direction / len;
+    const Transform& t = *transform();
+    const ShapeDims dims = ShapeQuery::DimsOf(*this, t.lossyScale());
+    const Vector3 p = t.TransformPoint(center());
+    const Quaternion q = t.rotation();
+    const Quaternion inv = Quaternion::Inverse(q);
+    float hit;
+    Vector3 n;
+    if (!ShapeQuery::Ray(dims, inv * (ray.origin - p), inv * d, std::min(maxDistance, 1e6f), hit, n))
+        return std::nullopt;
+    return RaycastHit{ray.origin + d * hit, q * n, hit, const_cast<Collider*>(this)};
 }
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }

@@ -3,7 +3,9 @@
 // when moved, but nothing pushes it). Shapes follow the transform's scale. A trigger takes no contact
 // and reports OnTriggerEnter / OnTriggerExit to the behaviours of both objects when it starts or stops
 // touching another collider, provided at least one side belongs to a Rigidbody. Disabled colliders and
-// colliders on inactive objects are not in the world at all.
+// colliders on inactive objects are not in the world at all: leaving it ends their contacts, and the
+// colliders they touched get OnTriggerExit at once. The collider holds the id of its record in the
+// PhysicsModule's world and pushes its shape there when it changes.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -15,10 +17,7 @@
 namespace tf {
 
 class Rigidbody;
-class PhysicsWorld;
-struct ColliderRec;
-
-enum class ColliderShape { Box, Sphere, Capsule };
+class PhysicsModule;
 
 class Collider : public Behaviour {
 public:
@@ -37,6 +36,9 @@ public:
     // are ignored. A ray that starts inside the shape does not hit it.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
 
+    // The world's record while the collider is in it (empty otherwise).
+    ColliderId physicsId() const { return id_; }
+
     virtual ColliderShape shapeKind() const = 0;
 
     template <class V>
@@ -53,10 +55,10 @@ protected:
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsModule;
     bool isTrigger_ = false;
     Vector3 center_{0};
-    ColliderRec* rec_ = nullptr;  // the world's record while registered
+    ColliderId id_;
 };
 
 }  // namespace tf

@@ -1,6 +1,6 @@
 #include "engine/physics/HingeJoint.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -20,8 +20,10 @@ void HingeJoint::SetLimits(float minDegrees, float maxDegrees) {
 }
 
 float HingeJoint::angle() const {
-    auto* w = PhysicsWorld::Existing();
-    return w ? w->HingeAngle(*this) : 0.f;
+    auto* m = physicsId() ? PhysicsModule::Current() : nullptr;
+    if (!m) return 0.f;
+    m->Sync();
+    return m->world().HingeAngle(physicsId());
 }
 
 void HingeJoint::Visit(FieldVisitor& visitor) {

@@ -1,6 +1,6 @@
 #include "engine/physics/Joint.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -8,28 +8,32 @@ namespace tf {
 
 TF_REGISTER_TYPE(Joint, "Joint");
 
+namespace {
+PhysicsModule* ModuleOf(JointId id) { return id ? PhysicsModule::Current() : nullptr; }
+}  // namespace
+
 Joint::~Joint() {
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Remove(*this);
+    if (auto* m = ModuleOf(id_)) m->Remove(*this);
 }
 
 void Joint::OnEnable() {
-    if (auto* w = PhysicsWorld::Instance()) w->Add(*this);
+    if (auto* m = PhysicsModule::Current()) m->Add(*this);
 }
 
 void Joint::OnDisable() {
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Remove(*this);
+    if (auto* m = ModuleOf(id_)) m->Remove(*this);
 }
 
 void Joint::LimitsChanged() {
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Changed(*this, true);
+    if (auto* m = ModuleOf(id_)) m->Changed(*this, true);
 }
 
 void Joint::Reconnect() {
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Changed(*this, false);
+    if (auto* m = ModuleOf(id_)) m->Changed(*this, false);
+}
+
+void Joint::DriveChanged() {
+    if (auto* m = ModuleOf(id_)) m->DriveChanged(*this);
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {
@@ -54,8 +58,10 @@ void Joint::SetEnableCollision(bool enable) {
 }
 
 bool Joint::isConnected() const {
-    auto* w = rec_ ? PhysicsWorld::Existing() : nullptr;
-    return w && w->JointConnected(*this);
+    auto* m = ModuleOf(id_);
+    if (!m) return false;
+    m->Sync();
+    return m->world().IsConnected(id_);
 }
 
 }  // namespace tf

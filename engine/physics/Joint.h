@@ -4,17 +4,18 @@
 // are measured in that frame, from the pose the two bodies had when the joint first connected.
 // The joint connects when both bodies are in the world and lets go while either is out of it.
 // Joined bodies do not collide with each other unless enableCollision is set.
+// The joint holds the id of its record in the PhysicsModule's world and pushes its frame and limits
+// there when they change.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "engine/object/Behaviour.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace tf {
 
 class Rigidbody;
-struct JointRec;
-
-enum class JointKind { Hinge, ConeTwist, SixDof };
+class PhysicsModule;
 
 class Joint : public Behaviour {
 public:
@@ -33,6 +34,8 @@ public:
 
     // True while the constraint is live in the world.
     bool isConnected() const;
+    // The world's record while the joint is in it (empty otherwise).
+    JointId physicsId() const { return id_; }
 
     virtual JointKind kind() const = 0;
 
@@ -53,15 +56,17 @@ protected:
     void LimitsChanged();
     // The frame or the bodies changed: the world rebuilds the constraint from the current poses.
     void Reconnect();
+    // The drive changed: the constraint keeps going, its bodies wake.
+    void DriveChanged();
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsModule;
     Ref<Rigidbody> connectedBody_;
     Vector3 anchor_{0};
     Vector3 axis_{1, 0, 0};
     Vector3 secondaryAxis_{0, 1, 0};
     bool enableCollision_ = false;
-    JointRec* rec_ = nullptr;
+    JointId id_;
 };
 
 }  // namespace tf

@@ -1,6 +1,7 @@
-// Physics: world settings and scene queries. Queries see the colliders as they stand now (moved
-// transforms are taken into account before each query); they skip triggers unless asked, and a cast
-// that starts inside a collider does not report that collider.
+// Physics: world settings and scene queries, over the running engine's PhysicsModule (without one,
+// queries find nothing). Queries see the colliders as they stand now (moved transforms are taken into
+// account before each query); they skip triggers unless asked, and a cast that starts inside a
+// collider does not report that collider. The NonAlloc forms write into the caller's buffer.
 //   if (auto hit = Physics::Raycast(ray.origin, ray.direction, 100.f, LayerMask::GetMask("AnimationRig")))
 //       hit->collider->CompareTag("Enemy");
 #pragma once
@@ -10,6 +11,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tf {
@@ -38,6 +40,10 @@ public:
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
                                               int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // As RaycastAll, into `results`: the nearest results.size() hits; returns how many were written.
+    static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance = Mathf::Infinity,
+                               int layerMask = DefaultRaycastLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Sweeps a sphere of `radius` from origin along direction: the first collider it touches.
     // Colliders the sphere already overlaps at the origin are not reported.
     static std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction,
@@ -48,6 +54,9 @@ public:
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
                                                 int layerMask = AllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 

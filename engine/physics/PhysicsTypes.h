@@ -1,13 +1,38 @@
-// Small value types shared by the physics API: force modes, trigger handling in queries, hits.
+// Small value types shared by the physics API: ids of the world's records, poses, force modes,
+// trigger handling in queries, hits.
 #pragma once
 
 #include "engine/core/Math.h"
+
+#include <cstdint>
 
 namespace tf {
 
 class Collider;
 class Rigidbody;
 class Transform;
+
+// A record of the physics world: a slot and the generation it had when the record was made, so an id
+// kept after its record went away never reaches a newer one in the same slot (as Ref<T> does for
+// objects). The default id is empty.
+template <class Tag>
+struct PhysicsId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;  // 0: no record
+    explicit operator bool() const { return generation != 0; }
+    bool operator==(const PhysicsId&) const = default;
+};
+using ColliderId = PhysicsId<struct ColliderTag>;
+using BodyId = PhysicsId<struct BodyTag>;
+using JointId = PhysicsId<struct JointTag>;
+
+struct PhysicsPose {
+    Vector3 position{0};
+    Quaternion rotation;
+};
+
+enum class ColliderShape { Box, Sphere, Capsule };
+enum class JointKind { Hinge, ConeTwist, SixDof };
 
 enum class ForceMode {
     Force = 0,           // newtons, spread over the coming fixed step (mass matters)

@@ -1,103 +1,195 @@
-// PhysicsWorld: the engine service that owns the simulation (Bullet, kept out of this header).
-// Created on first use of any physics component or query; steps once per fixed step of the frame loop,
-// after FixedUpdate:
-//   1. moved transforms of static colliders, kinematic bodies and triggers (and teleported dynamic
-//      bodies) are pushed to the simulation, pending MovePosition / MoveRotation applied;
-//   2. the world steps by Time::fixedDeltaTime (gravity (0, -9.81, 0) unless changed);
-//   3. dynamic bodies write their poses back to their transforms, parents before children;
-//   4. trigger contacts that started call OnTriggerEnter, those that ended OnTriggerExit, on every
-//      behaviour of both objects (and of the body's object when the collider sits on a child of it),
-//      in a fixed order. As usual for collision messages, disabled behaviours receive them too.
-//      A contact ends without a call when either collider leaves the world (disabled, deactivated or
-//      destroyed); if it comes back still touching, that is a new contact.
-// Headless runs are deterministic: the same scene and inputs give the same poses, bit for bit.
+// PhysicsWorld: the simulation as a server keyed by ids (Bullet, kept out of this header). It knows
+// nothing of objects or transforms: whoever owns a record pushes its state (shape, pose, settings) and
+// reads back what the step did. PhysicsModule does that for the scene's components; tools and
+// benchmarks may drive a world of their own directly:
+//   PhysicsWorld world;
+//   BodyId ball = world.CreateBody(BodyDesc{}, {Vector3(0, 5, 0)});
+//   world.CreateCollider({ShapeDims{ColliderShape::Sphere, {}, 0.5f}, {Vector3(0, 5, 0)}, false, ball});
+//   world.Step(0.02f);
+//   for (const BodyMotion& m : world.movedBodies()) ...;   // the poses the step wrote
+// One step:
+//   1. pending MovePosition / MoveRotation are applied;
+//   2. the world steps (gravity (0, -9.81, 0) unless changed);
+//   3. movedBodies() lists the awake and travelling bodies with their new pivot poses;
+//   4. triggerEvents() lists the trigger contacts that ended, then those that began, each pair once,
+//      in the order the colliders were made. A destroyed collider ends its contacts at once: the ids
+//      of its partners are in removedPartners() until the next call that changes the world.
+// Every list the world hands out is transient (valid until the next step or change) and kept between
+// steps, so a steady step allocates nothing. Runs are deterministic: the same calls give the same
+// poses, bit for bit.
 #pragma once
 
-#include "engine/app/EngineLoop.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/ShapeQuery.h"
 
 #include <memory>
 #include <optional>
-#include <vector>
+#include <span>
 
 namespace tf {
 
-class Collider;
-class Rigidbody;
-class Joint;
+// A collider: its shape in world units, the world pose of the shape's centre, and the body it moves
+// with (none: static). A trigger takes no contact and only reports touches.
+struct ColliderDesc {
+    ShapeDims dims{ColliderShape::Box};
+    PhysicsPose pose;
+    bool isTrigger = false;
+    BodyId body;
+};
 
-class PhysicsWorld final : public EngineService {
+struct BodyDesc {
+    float mass = 1.f;
+    float drag = 0.f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    float sleepThreshold = 0.005f;  // kinetic energy per kilogram under which the body may fall asleep
+};
+
+// A spring-damper that turns a joint toward a target rotation (six-dof joints with free angular axes).
+struct JointDrive {
+    float stiffness = 0;  // 0: no drive
+    float damping = 0;
+    Quaternion target;  // of the joint frame, relative to the rest pose
+};
+
+// A joint holds body `a` to body `b` (none: the world) at `anchor`, with its frame's x axis along
+// `axis` and y along `secondaryAxis` (both in a's pivot frame). Limits are measured from the rest pose:
+// the pose the bodies had when the joint first connected.
+struct JointDesc {
+    JointKind kind = JointKind::Hinge;
+    BodyId a, b;
+    Vector3 anchor{0};
+    Vector3 axis{1, 0, 0};
+    Vector3 secondaryAxis{0, 1, 0};
+    bool enableCollision = false;
+    bool useLimits = false;  // hinge
+    float limitMin = -90.f, limitMax = 90.f;
+    float swingLimitY = 45.f, swingLimitZ = 45.f, twistLimit = 20.f;  // cone twist
+    Vector3 linearLower{0}, linearUpper{0}, angularLower{0}, angularUpper{0};  // six dof
+    JointDrive drive;
+};
+
+struct RayHit {
+    Vector3 point{0};
+    Vector3 normal{0};
+    float distance = 0;
+    ColliderId collider;
+};
+
+struct BodyMotion {
+    BodyId body;
+    PhysicsPose pivot;
+};
+
+struct TriggerEvent {
+    ColliderId a, b;  // a was made before b
+    bool began;       // false: ended
+};
+
+// What the world needs to know about colliders that it does not keep: their layers (objects change
+// them freely, so queries ask). Without a source every collider is on layer 0.
+class ColliderLayers {
+public:
+    virtual ~ColliderLayers() = default;
+    virtual int LayerOf(ColliderId id) const = 0;
+};
+
+// A query's filter: layers in the mask, and triggers or not.
+struct QueryFilter {
+    int layerMask = ~0;
+    bool triggers = false;
+};
+
+class PhysicsWorld final {
 public:
     PhysicsWorld();
-    ~PhysicsWorld() override;
-
-    // The running engine's world, created on first use; null when no engine runs.
-    static PhysicsWorld* Instance();
-    // The running engine's world if it exists already (never creates one).
-    static PhysicsWorld* Existing();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);
-    bool queriesHitTriggers() const { return queriesHitTriggers_; }
-    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+    void SetLayerSource(const ColliderLayers* layers) { layers_ = layers; }
 
-    // One step of the simulation with its trigger calls (the frame loop calls it every fixed step).
+    // ---- colliders ----
+    ColliderId CreateCollider(const ColliderDesc& desc);
+    // Ends the collider's trigger contacts (their partners are in removedPartners()).
+    void DestroyCollider(ColliderId id);
+    // Shape, trigger flag or body changed: the collider is built again.
+    void SetCollider(ColliderId id, const ColliderDesc& desc);
+    // Moved (or rescaled): cheaper than SetCollider when only the pose or size changed.
+    void SetColliderPose(ColliderId id, const PhysicsPose& pose, const ShapeDims& dims);
+    bool Contains(ColliderId id) const;
+    BodyId BodyOf(ColliderId id) const;
+    bool IsTrigger(ColliderId id) const;
+    std::span<const ColliderId> removedPartners() const;
+
+    // ---- bodies ----
+    BodyId CreateBody(const BodyDesc& desc, const PhysicsPose& pivot, const Vector3& velocity = Vector3(0),
+                      const Vector3& angularVelocity = Vector3(0));
+    // Its colliders become static (their owner attaches them elsewhere) and its joints let go.
+    void DestroyBody(BodyId id);
+    void SetBody(BodyId id, const BodyDesc& desc);
+    bool Contains(BodyId id) const;
+    // Teleports the body (its pivot: the owner's position and rotation); a kinematic body gets no speed.
+    void SetBodyPose(BodyId id, const PhysicsPose& pivot);
+    PhysicsPose BodyPose(BodyId id);
+    Vector3 BodyCenterOfMass(BodyId id);
+    void BodyPoses(std::span<const BodyId> ids, std::span<PhysicsPose> out);
+    Vector3 Velocity(BodyId id);
+    Vector3 AngularVelocity(BodyId id);
+    void SetVelocity(BodyId id, const Vector3& v);
+    void SetAngularVelocity(BodyId id, const Vector3& w);  // radians per second
+    // Reaches the pose at the next step: a kinematic body travels there, a dynamic one is placed there.
+    void MoveBody(BodyId id, const std::optional<Vector3>& position, const std::optional<Quaternion>& rotation);
+    void AddForce(BodyId id, const Vector3& force, ForceMode mode);
+    void AddForceAtPosition(BodyId id, const Vector3& force, const Vector3& point, ForceMode mode);
+    void AddTorque(BodyId id, const Vector3& torque, ForceMode mode);
+    bool IsSleeping(BodyId id);
+    void WakeUp(BodyId id);
+    void Sleep(BodyId id);
+    bool IsKinematic(BodyId id) const;
+
+    // ---- joints ----
+    // A joint connects once both bodies are in the world (and again when they come back).
+    JointId CreateJoint(const JointDesc& desc);
+    void DestroyJoint(JointId id);
+    // Frame or bodies changed; with keepRestPose the old rest pose stays (limits changed only).
+    void SetJoint(JointId id, const JointDesc& desc, bool keepRestPose);
+    // Changes the drive in place and wakes the bodies.
+    void SetJointDrive(JointId id, const JointDrive& drive);
+    bool IsConnected(JointId id);
+    float HingeAngle(JointId id);  // degrees
+
+    // ---- stepping ----
+    // Builds what changed since the last call (steps and queries do it themselves).
+    void Flush();
     void Step(float seconds);
-    void SyncTransforms();
     int stepCount() const { return stepCount_; }
+    std::span<const BodyMotion> movedBodies() const;
+    std::span<const TriggerEvent> triggerEvents() const;
 
-    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, int layerMask,
-                                      QueryTriggerInteraction triggers);
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask,
-                                       QueryTriggerInteraction triggers);
-    std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance, int layerMask,
-                                         QueryTriggerInteraction triggers);
-    std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask,
-                                         QueryTriggerInteraction triggers);
-    std::optional<RaycastHit> RaycastOne(const Collider& collider, const Ray& ray, float maxDistance);
+    // ---- queries (see the facade in Physics.h for their rules) ----
+    std::optional<RayHit> Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter);
+    // Every hit, nearest first: writes as many as `out` holds and returns how many there were.
+    int RaycastAll(const Ray& ray, float maxDistance, const QueryFilter& filter, std::span<RayHit> out);
+    std::optional<RayHit> SphereCast(const Ray& ray, float radius, float maxDistance, const QueryFilter& filter);
+    // Colliders touching or inside the sphere, in the order they were made: writes as many as `out`
+    // holds and returns how many there were.
+    int OverlapSphere(const Vector3& position, float radius, const QueryFilter& filter, std::span<ColliderId> out);
 
     // Counts, for tests and debug views.
     int colliderCount() const;
     int bodyCount() const;
-    int jointCount() const;
+    int jointCount() const;  // connected ones
 
     struct Impl;
 
 private:
-    friend class Collider;
-    friend class Rigidbody;
-    friend class Joint;
-    friend class HingeJoint;
-
-    void Add(Collider& c);
-    void Remove(Collider& c);
-    void Changed(Collider& c);
-    void Add(Rigidbody& b);
-    void Remove(Rigidbody& b);
-    void Changed(Rigidbody& b);
-    void Add(Joint& j);
-    void Remove(Joint& j);
-    void Changed(Joint& j, bool keepRestPose);
-
-    // What the components ask of their Bullet side.
-    Rigidbody* AttachedBody(const Collider& c);
-    Vector3 BodyVelocity(const Rigidbody& b, bool angular);
-    void SetBodyVelocity(Rigidbody& b, const Vector3& v, bool angular);
-    void BodyPose(const Rigidbody& b, Vector3* position, Quaternion* rotation, Vector3* centerOfMass);
-    void TeleportBody(Rigidbody& b);
-    void MoveBody(Rigidbody& b, const Vector3* position, const Quaternion* rotation);
-    void ApplyForce(Rigidbody& b, const Vector3& force, const Vector3* atPoint, ForceMode mode);
-    void ApplyTorque(Rigidbody& b, const Vector3& torque, ForceMode mode);
-    bool BodySleeping(const Rigidbody& b);
-    void SetBodySleeping(Rigidbody& b, bool sleep);
-    bool JointConnected(const Joint& j) const;
-    float HingeAngle(const Joint& j) const;
-
     std::unique_ptr<Impl> impl_;
-    EngineLoop* loop_ = nullptr;
-    EventToken stepToken_ = 0;
-    bool queriesHitTriggers_ = false;
+    const ColliderLayers* layers_ = nullptr;
     int stepCount_ = 0;
 };
 

@@ -1,30 +1,32 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace tf {
 
 TF_REGISTER_TYPE(Rigidbody, "Rigidbody");
 
+namespace {
+// The module while the body is in its world.
+PhysicsModule* ModuleOf(BodyId id) { return id ? PhysicsModule::Current() : nullptr; }
+}  // namespace
+
 Rigidbody::~Rigidbody() {
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Remove(*this);
+    if (auto* m = ModuleOf(id_)) m->Remove(*this);
 }
 
 void Rigidbody::OnEnable() {
-    if (auto* w = PhysicsWorld::Instance()) w->Add(*this);
+    if (auto* m = PhysicsModule::Current()) m->Add(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Remove(*this);
+    if (auto* m = ModuleOf(id_)) m->Remove(*this);
 }
 
 void Rigidbody::Changed() {
-    if (rec_)
-        if (auto* w = PhysicsWorld::Existing()) w->Changed(*this);
+    if (auto* m = ModuleOf(id_)) m->Changed(*this);
 }
 
 void Rigidbody::Visit(FieldVisitor& visitor) {
@@ -59,77 +61,81 @@ void Rigidbody::SetSleepThreshold(float threshold) {
     Changed();
 }
 
-namespace {
-PhysicsWorld* WorldOf(const BodyRec* rec) { return rec ? PhysicsWorld::Existing() : nullptr; }
-}  // namespace
-
 Vector3 Rigidbody::velocity() const {
-    auto* w = WorldOf(rec_);
-    return w ? w->BodyVelocity(*this, false) : velocity_;
+    auto* m = ModuleOf(id_);
+    return m ? m->world().Velocity(id_) : velocity_;
 }
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (auto* w = WorldOf(rec_))
-        w->SetBodyVelocity(*this, v, false);
-    else
-        velocity_ = v;
+    velocity_ = v;
+    if (auto* m = ModuleOf(id_)) m->world().SetVelocity(id_, v);
 }
 Vector3 Rigidbody::angularVelocity() const {
-    auto* w = WorldOf(rec_);
-    return w ? w->BodyVelocity(*this, true) : angularVelocity_;
+    auto* m = ModuleOf(id_);
+    return m ? m->world().AngularVelocity(id_) : angularVelocity_;
 }
-void Rigidbody::SetAngularVelocity(const Vector3& v) {
-    if (auto* w = WorldOf(rec_))
-        w->SetBodyVelocity(*this, v, true);
-    else
-        angularVelocity_ = v;
+void Rigidbody::SetAngularVelocity(const Vector3& w) {
+    angularVelocity_ = w;
+    if (auto* m = ModuleOf(id_)) m->world().SetAngularVelocity(id_, w);
 }
 
 Vector3 Rigidbody::position() const {
-    Vector3 p = transform()->position();
-    if (auto* w = WorldOf(rec_)) w->BodyPose(*this, &p, nullptr, nullptr);
-    return p;
+    auto* m = ModuleOf(id_);
+    if (!m) return transform()->position();
+    m->Sync();
+    return m->world().BodyPose(id_).position;
 }
 Quaternion Rigidbody::rotation() const {
-    Quaternion q = transform()->rotation();
-    if (auto* w = WorldOf(rec_)) w->BodyPose(*this, nullptr, &q, nullptr);
-    return q;
+    auto* m = ModuleOf(id_);
+    if (!m) return transform()->rotation();
+    m->Sync();
+    return m->world().BodyPose(id_).rotation;
 }
 Vector3 Rigidbody::worldCenterOfMass() const {
-    Vector3 c = transform()->position();
-    if (auto* w = WorldOf(rec_)) w->BodyPose(*this, nullptr, nullptr, &c);
-    return c;
+    auto* m = ModuleOf(id_);
+    if (!m) return transform()->position();
+    m->Sync();
+    return m->world().BodyCenterOfMass(id_);
 }
 
 void Rigidbody::SetPosition(const Vector3& p) {
     transform()->SetPosition(p);
-    if (auto* w = WorldOf(rec_)) w->TeleportBody(*this);
+    if (auto* m = ModuleOf(id_)) m->Sync();
 }
 void Rigidbody::SetRotation(const Quaternion& q) {
     transform()->SetRotation(q);
-    if (auto* w = WorldOf(rec_)) w->TeleportBody(*this);
+    if (auto* m = ModuleOf(id_)) m->Sync();
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
-    if (auto* w = WorldOf(rec_)) w->MoveBody(*this, &p, nullptr);
+    if (auto* m = ModuleOf(id_)) m->world().MoveBody(id_, p, std::nullopt);
 }
 void Rigidbody::MoveRotation(const Quaternion& q) {
-    if (auto* w = WorldOf(rec_)) w->MoveBody(*this, nullptr, &q);
+    if (auto* m = ModuleOf(id_)) m->world().MoveBody(id_, std::nullopt, q);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (auto* w = WorldOf(rec_)) w->ApplyForce(*this, force, nullptr, mode);
+    if (auto* m = ModuleOf(id_)) {
+        m->Sync();
+        m->world().AddForce(id_, force, mode);
+    }
 }
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
-    if (auto* w = WorldOf(rec_)) w->ApplyForce(*this, force, &position, mode);
+    if (auto* m = ModuleOf(id_)) {
+        m->Sync();
+        m->world().AddForceAtPosition(id_, force, position, mode);
+    }
 }
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (auto* w = WorldOf(rec_)) w->ApplyTorque(*this, torque, mode);
+    if (auto* m = ModuleOf(id_)) {
+        m->Sync();
+        m->world().AddTorque(id_, torque, mode);
+    }
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (!rec_) return;
+    if (!id_) return;
     Vector3 c = worldCenterOfMass();
     float distance = glm::length(c - position);
     if (radius > 0 && distance >= radius) return;
@@ -141,14 +147,14 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
 }
 
 bool Rigidbody::IsSleeping() const {
-    auto* w = WorldOf(rec_);
-    return w && w->BodySleeping(*this);
+    auto* m = ModuleOf(id_);
+    return m && m->world().IsSleeping(id_);
 }
 void Rigidbody::WakeUp() {
-    if (auto* w = WorldOf(rec_)) w->SetBodySleeping(*this, false);
+    if (auto* m = ModuleOf(id_)) m->world().WakeUp(id_);
 }
 void Rigidbody::Sleep() {
-    if (auto* w = WorldOf(rec_)) w->SetBodySleeping(*this, true);
+    if (auto* m = ModuleOf(id_)) m->world().Sleep(id_);
 }
 
 }  // namespace tf

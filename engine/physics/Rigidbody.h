@@ -5,6 +5,11 @@
 // MoveRotation make it travel, so it shoves what is in its way. Switching isKinematic or useGravity at
 // run time takes effect at once. The body's centre of mass is the volume-weighted centre of its solid
 // colliders. Angular velocities are in radians per second, as rates are.
+// The body holds the id of its record in the PhysicsModule's world and pushes its settings there;
+// poses, velocities, forces and sleep are read from and sent to that record.
+// Physics steps at 50 Hz under 60 Hz frames, so a frame sees 0 or 1 steps: with interpolation set to
+// Interpolate, a dynamic body's transform shows its pose between the last two steps (one step behind,
+// smooth) from after Update until the next step; position() and rotation() stay the stepped pose.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -15,8 +20,9 @@
 
 namespace tf {
 
-class PhysicsWorld;
-struct BodyRec;
+class PhysicsModule;
+
+enum class RigidbodyInterpolation { None = 0, Interpolate = 1 };
 
 class Rigidbody final : public Behaviour {
 public:
@@ -66,6 +72,12 @@ public:
     void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0.f,
                            ForceMode mode = ForceMode::Force);
 
+    RigidbodyInterpolation interpolation() const { return interpolation_; }
+    void SetInterpolation(RigidbodyInterpolation mode) { interpolation_ = mode; }
+
+    // The world's record while the body is in it (empty otherwise).
+    BodyId physicsId() const { return id_; }
+
     bool IsSleeping() const;
     void WakeUp();
     void Sleep();
@@ -78,6 +90,7 @@ public:
         v("useGravity", useGravity_);
         v("isKinematic", isKinematic_);
         v("sleepThreshold", sleepThreshold_);
+        v("interpolation", interpolation_);
     }
     void Visit(FieldVisitor& visitor) override;
 
@@ -85,7 +98,7 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsModule;
     void Changed();
     float mass_ = 1.f;
     float drag_ = 0.f;
@@ -93,10 +106,11 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     float sleepThreshold_ = 0.005f;
+    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     // Kept while the body is out of the world, given to it when it enters.
     Vector3 velocity_{0};
     Vector3 angularVelocity_{0};
-    BodyRec* rec_ = nullptr;
+    BodyId id_;
 };
 
 }  // namespace tf

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace tf {
 
 class Collider;
-enum class ColliderShape;
 
 // A collider's shape in world units (scale applied).
 struct ShapeDims {

@@ -19,6 +19,17 @@ void SixDofJoint::SetAngularLimits(const Vector3& lowerDegrees, const Vector3& u
     LimitsChanged();
 }
 
+void SixDofJoint::SetDrive(float stiffness, float damping) {
+    driveStiffness_ = stiffness < 0 ? 0 : stiffness;
+    driveDamping_ = damping < 0 ? 0 : damping;
+    DriveChanged();
+}
+
+void SixDofJoint::SetTargetRotation(const Quaternion& q) {
+    targetRotation_ = q;
+    DriveChanged();
+}
+
 void SixDofJoint::Visit(FieldVisitor& visitor) {
     Fields(visitor);
     Reconnect();  // a scene file may have just written the fields

@@ -1,7 +1,5 @@
 #include "engine/platform/Application.h"
 
-#include <SDL2/SDL.h>
-
 namespace tf {
 namespace {
 std::string g_dataPath;
@@ -19,16 +17,8 @@ const std::string& Application::productName() {
 }
 
 const std::string& Application::persistentDataPath() {
-    if (g_dataPath.empty()) {
-        if (char* pref = SDL_GetPrefPath("Tileforge", "Tileforge")) {
-            g_dataPath = pref;
-            SDL_free(pref);
-            while (g_dataPath.size() > 1 && g_dataPath.back() == '/') g_dataPath.pop_back();
-        } else {
-            g_dataPath = ".";
-        }
-    }
-    return g_dataPath;
+    static const std::string here = ".";
+    return g_dataPath.empty() ? here : g_dataPath;
 }
 
 void Application::SetPersistentDataPath(std::string path) {

@@ -15,7 +15,8 @@ public:
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     static const std::string& version();
     static const std::string& productName();
-    // The folder where saves and preferences live: --data DIR, else SDL's per-user preference path.
+    // The folder where saves and preferences live: --data DIR, else the platform's per-user data folder
+    // (set at start; "." when none was set).
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path);
     // The content root (_Game/), found beside the executable or given by --content DIR.

@@ -28,14 +28,27 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = RenderWorld::cameras();
-    // Cameras that render into textures first, then by depth; equal depths keep their order.
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    std::vector<Camera*> out;
+    GetAllCameras(out);
+    return out;
+}
+
+void Camera::GetAllCameras(std::vector<Camera*>& out) {
+    const auto& live = RenderWorld::cameras();
+    out.assign(live.begin(), live.end());
+    // Cameras that render into textures first, then by depth; equal depths keep their order. An
+    // insertion sort: stable, with no scratch buffer, and cameras are few.
+    auto before = [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexturePointer() != nullptr, tb = b->targetTexturePointer() != nullptr;
         if (ta != tb) return ta;
         return a->depth() < b->depth();
-    });
-    return out;
+    };
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Camera* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && before(c, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 int Camera::allCamerasCount() { return static_cast<int>(RenderWorld::cameras().size()); }

@@ -33,6 +33,8 @@ public:
     static Camera* main();
     // Every enabled camera, in the order they render.
     static std::vector<Camera*> allCameras();
+    // The same list, into the caller's vector (reused from frame to frame: no allocation).
+    static void GetAllCameras(std::vector<Camera*>& out);
     static int allCamerasCount();
 
     float fieldOfView() const { return fieldOfView_; }  // vertical, degrees

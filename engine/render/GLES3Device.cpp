@@ -58,6 +58,31 @@ uniform float u_Time;
 #line 1
 )";
 
+// Tool overlays: pixel positions with the origin at the top left, a texture times the vertex colour.
+constexpr const char* kOverlayVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_UV;
+layout(location = 2) in vec4 a_Color;
+uniform vec2 u_Size;
+out vec2 v_UV;
+out vec4 v_Color;
+void main() {
+    v_UV = a_UV;
+    v_Color = a_Color;
+    gl_Position = vec4(a_Position.x / u_Size.x * 2.0 - 1.0, 1.0 - a_Position.y / u_Size.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_Texture;
+in vec2 v_UV;
+in vec4 v_Color;
+out vec4 o_Color;
+void main() { o_Color = v_Color * texture(u_Texture, v_UV); }
+)";
+
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;
@@ -186,6 +211,9 @@ struct GLES3Device::Impl {
     GLuint instanceVbo = 0;
     GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
     GLuint whiteTex = 0;
+    GLuint overlayProgram = 0, overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    GLint overlaySize = -1;
+    bool overlayFailed = false;
 
     CameraUniforms camera;
     std::uint64_t cameraSerial = 0;
@@ -205,6 +233,7 @@ struct GLES3Device::Impl {
     void SetInstanceMode(GpuMesh& m, bool instanced);
     static void ConstantInstance(const InstanceData& d);
     static void SetFilter(GLenum target, const Texture& t, bool mips);
+    bool PrepareOverlay();
 };
 
 GLES3Device::GLES3Device() : impl_(std::make_unique<Impl>()) {
@@ -261,6 +290,10 @@ GLES3Device::~GLES3Device() {
     glDeleteBuffers(1, &d.streamVbo);
     glDeleteBuffers(1, &d.streamIbo);
     glDeleteTextures(1, &d.whiteTex);
+    if (d.overlayProgram) glDeleteProgram(d.overlayProgram);
+    if (d.overlayVao) glDeleteVertexArrays(1, &d.overlayVao);
+    if (d.overlayVbo) glDeleteBuffers(1, &d.overlayVbo);
+    if (d.overlayIbo) glDeleteBuffers(1, &d.overlayIbo);
 }
 
 std::string GLES3Device::description() const {
@@ -665,6 +698,97 @@ void GLES3Device::DrawStream(const StreamVertex* vertices, int vertexCount, cons
     for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(kModel0 + i, &identity.model[static_cast<int>(i)][0]);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+}
+
+bool GLES3Device::Impl::PrepareOverlay() {
+    if (overlayProgram) return true;
+    if (overlayFailed) return false;
+    auto compile = [](GLenum stage, const char* source) {
+        GLuint sh = glCreateShader(stage);
+        glShaderSource(sh, 1, &source, nullptr);
+        glCompileShader(sh);
+        GLint ok = 0;
+        glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            glDeleteShader(sh);
+            return GLuint(0);
+        }
+        return sh;
+    };
+    GLuint vs = compile(GL_VERTEX_SHADER, kOverlayVertex), fs = compile(GL_FRAGMENT_SHADER, kOverlayFragment);
+    GLint linked = 0;
+    GLuint program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!linked) {
+        if (program) glDeleteProgram(program);
+        Log::Error("Shader \"overlay\": does not compile; tool overlays are not drawn");
+        overlayFailed = true;
+        return false;
+    }
+    overlayProgram = program;
+    overlaySize = glGetUniformLocation(program, "u_Size");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "u_Texture"), 0);
+    currentProgram = program;
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glGenBuffers(1, &overlayIbo);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    const auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GLES3Device::DrawOverlay(const OverlayVertex* vertices, int vertexCount, const std::uint16_t* indices,
+                              int indexCount, const OverlayCommand* commands, int commandCount) {
+    auto& d = *impl_;
+    if (vertexCount <= 0 || indexCount <= 0 || commandCount <= 0 || !d.PrepareOverlay()) return;
+    glUseProgram(d.overlayProgram);
+    d.currentProgram = d.overlayProgram;
+    glUniform2f(d.overlaySize, static_cast<float>(std::max(d.backWidth, 1)), static_cast<float>(std::max(d.backHeight, 1)));
+    glBindVertexArray(d.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(OverlayVertex) * static_cast<std::size_t>(vertexCount)),
+                 vertices, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(std::uint16_t) * static_cast<std::size_t>(indexCount)),
+                 indices, GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    for (int i = 0; i < commandCount; ++i) {
+        const OverlayCommand& c = commands[i];
+        if (c.indexCount <= 0 || c.firstIndex < 0 || c.firstIndex + c.indexCount > indexCount) continue;
+        if (c.clip.width <= 0 || c.clip.height <= 0) continue;
+        glScissor(c.clip.x, d.backHeight - (c.clip.y + c.clip.height), c.clip.width, c.clip.height);
+        glBindTexture(GL_TEXTURE_2D, d.TextureFor(c.texture));
+        glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(std::uint16_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    // The cached blend and cull states no longer match GL: the next draw sets them again.
+    d.blend = -1;
+    d.cull = -1;
 }
 
 void GLES3Device::EndFrame() { glFlush(); }

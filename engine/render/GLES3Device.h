@@ -22,6 +22,8 @@ public:
                   bool mirrored) override;
     void DrawStream(const StreamVertex* vertices, int vertexCount, const std::uint32_t* indices, int indexCount,
                     const Material& material) override;
+    void DrawOverlay(const OverlayVertex* vertices, int vertexCount, const std::uint16_t* indices, int indexCount,
+                     const OverlayCommand* commands, int commandCount) override;
     void EndFrame() override;
     bool ReadPixels(const RenderTexture* target, Bitmap& out) override;
     bool PrepareShader(const Shader& shader) override;

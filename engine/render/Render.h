@@ -8,7 +8,7 @@
 //   "Toon", "Unlit", "UnlitTransparent", "TileFace", "TileDepth", "Particles", "ParticlesAdditive"),
 //   Texture2D (PNG through stb_image), RenderTexture, Bitmap (PNG files, picture comparison).
 //   Drawing: RenderPipeline (the engine service that renders every frame), RenderDevice (GLES3Device,
-//   NullDevice), RenderModule (windowed, offscreen and headless starts; screenshots), DemoScene.
+//   NullDevice), RenderModule (windowed, offscreen and headless starts; screenshots).
 //
 // Files: Texture2D, Material, Mesh and RenderTexture are assets (PNG pictures by path without the
 //   extension, {"$type": "Material", ...} files, "builtin:Cube" and the other primitives), and Camera, Light,
@@ -21,7 +21,6 @@
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoScene.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

@@ -17,6 +17,7 @@ class Material;
 class Mesh;
 class RenderTexture;
 class Shader;
+class Texture;
 struct Bitmap;
 
 // One drawn object of a batch: its model matrix and its per-instance material values.
@@ -37,6 +38,23 @@ struct StreamVertex {
     Vector4 instanceParams;
 };
 static_assert(sizeof(StreamVertex) == 68);
+
+// A vertex of screen-space overlay triangles (tool panels): pixels with the origin at the top left.
+struct OverlayVertex {
+    Vector2 position;
+    Vector2 uv;
+    std::uint32_t color;  // RGBA8
+};
+static_assert(sizeof(OverlayVertex) == 20);
+
+// A run of overlay indices drawn with one texture (nullptr: white) inside a clip rectangle (pixels,
+// origin at the top left).
+struct OverlayCommand {
+    const Texture* texture = nullptr;
+    RectInt clip;
+    int firstIndex = 0;
+    int indexCount = 0;
+};
 
 struct CameraUniforms {
     Matrix4x4 view{1};
@@ -77,6 +95,10 @@ public:
     // Draws CPU-built triangles (already in world space) with the material.
     virtual void DrawStream(const StreamVertex* vertices, int vertexCount, const std::uint32_t* indices,
                             int indexCount, const Material& material) = 0;
+    // Draws alpha-blended, vertex-coloured, textured triangles over the screen, with no depth test,
+    // each command clipped to its rectangle. Devices that cannot draw them ignore them.
+    virtual void DrawOverlay(const OverlayVertex* /*vertices*/, int /*vertexCount*/, const std::uint16_t* /*indices*/,
+                             int /*indexCount*/, const OverlayCommand* /*commands*/, int /*commandCount*/) {}
     virtual void EndFrame() = 0;
 
     // Reads back the pixels of a render texture, or of the default framebuffer when target is nullptr.
@@ -105,10 +127,18 @@ public:
     void SetCamera(const CameraUniforms&) override {}
     void DrawMesh(const Mesh&, int, const Material&, const InstanceData*, int, bool) override {}
     void DrawStream(const StreamVertex*, int, const std::uint32_t*, int, const Material&) override {}
+    void DrawOverlay(const OverlayVertex*, int, const std::uint16_t*, int, const OverlayCommand*, int count) override {
+        overlayCommands_ += count;
+    }
     void EndFrame() override {}
     bool ReadPixels(const RenderTexture*, Bitmap&) override { return false; }
     bool PrepareShader(const Shader&) override { return true; }
     void Release(GpuResourceKind, GpuHandle& handle) override { handle = {}; }
+    // Overlay commands drawn since the device was made (what tests of tool panels look for).
+    long long overlayCommands() const { return overlayCommands_; }
+
+private:
+    long long overlayCommands_ = 0;
 };
 
 // Packs a colour into RGBA8 (clamped).

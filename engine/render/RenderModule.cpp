@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/GLES3Device.h"
 #include "engine/render/RenderPipeline.h"
@@ -15,34 +15,40 @@
 namespace tf {
 namespace {
 
-// Owns the window for the engine run. Made before the pipeline so it outlives it; should the pipeline
-// have been made first, the GL device is let go before the context it needs.
+// Lets the GL device go before the platform's context it needs, when the engine run ends.
 class RenderHost final : public EngineService {
 public:
     ~RenderHost() override {
-        if (!window) return;
-        if (auto* loop = EngineLoop::current()) {
-            if (auto* pipeline = loop->Find<RenderPipeline>()) {
-                pipeline->present = nullptr;
-                pipeline->SetDevice(nullptr);
-            }
-            loop->hooks().poll.Remove(pollToken);
-            loop->hooks().pace.Remove(paceToken);
+        if (pipeline) {
+            pipeline->present = nullptr;
+            pipeline->SetDevice(nullptr);
         }
-        window.reset();
+        if (platform) {
+            platform->screenshotRequested.Remove(screenshotToken);
+            platform->CloseWindow();
+        }
     }
-    std::unique_ptr<Window> window;
-    EventToken pollToken = 0, paceToken = 0;
+    RenderPipeline* pipeline = nullptr;
+    Platform* platform = nullptr;
+    EventToken screenshotToken = 0;
 };
+
+RenderPipeline* Pipeline(EngineLoop* loop) {
+    if (!loop) {
+        Log::Error("The renderer needs a running engine");
+        return nullptr;
+    }
+    RenderPipeline* pipeline = loop->Find<RenderPipeline>();
+    if (!pipeline) Log::Error("The renderer needs the engine's render module");
+    return pipeline;
+}
 
 bool Start(int width, int height, bool offscreen) {
     EngineLoop* loop = EngineLoop::current();
-    if (!loop) {
-        Log::Error("The renderer needs a running engine");
-        return false;
-    }
-    auto& host = loop->Get<RenderHost>();
-    if (host.window) {
+    RenderPipeline* pipeline = Pipeline(loop);
+    if (!pipeline) return false;
+    Platform& platform = loop->platform();
+    if (platform.hasWindow() || loop->Find<RenderHost>()) {
         Log::Error("The renderer is already started");
         return false;
     }
@@ -51,22 +57,21 @@ bool Start(int width, int height, bool offscreen) {
     config.height = height > 0 ? height : 960;
     config.offscreen = offscreen;
     config.title = Application::productName().empty() ? "Tileforge" : Application::productName();
-    host.window = Window::Create(config);
-    if (!host.window) return false;
+    if (!platform.OpenWindow(config)) return false;
     Application::SetRunMode(offscreen ? RunMode::Offscreen : RunMode::Windowed);
 
-    auto& pipeline = loop->Get<RenderPipeline>();
+    // Made after the pipeline, so torn down before it: the device goes while the context is there.
+    auto& host = loop->Add<RenderHost>();
+    host.pipeline = pipeline;
+    host.platform = &platform;
     auto device = std::make_unique<GLES3Device>();
-    Log::Infof("Renderer: OpenGL ES {} x {}{}", host.window->drawableWidth(), host.window->drawableHeight(),
+    Log::Infof("Renderer: OpenGL ES {} x {}{}", platform.drawableWidth(), platform.drawableHeight(),
                std::string(", ") + device->description());
-    pipeline.SetDevice(std::move(device));
-    pipeline.Attach(*loop);
-    Window* w = host.window.get();
-    host.pollToken = loop->hooks().poll.Add([w] { w->PumpEvents(); });
+    pipeline->SetDevice(std::move(device));
+    pipeline->Attach(*loop);
     if (!offscreen) {
-        pipeline.present = [w] { w->Swap(); };
-        host.paceToken = loop->hooks().pace.Add([w] { w->Pace(); });
-        w->screenshotRequested.Add([] {
+        pipeline->present = [&platform] { platform.Present(); };
+        host.screenshotToken = platform.screenshotRequested.Add([] {
             std::string path = "screenshot-" + std::to_string(Time::frameCount()) + ".png";
             if (RenderModule::WriteScreenshot(path))
                 Log::Infof("Screenshot written to {}", std::filesystem::absolute(path).string());
@@ -82,34 +87,23 @@ bool RenderModule::StartOffscreen(int width, int height) { return Start(width, h
 
 void RenderModule::StartHeadless() {
     EngineLoop* loop = EngineLoop::current();
-    if (!loop) {
-        Log::Error("The renderer needs a running engine");
-        return;
-    }
-    loop->Get<RenderPipeline>().Attach(*loop);
-}
-
-Window* RenderModule::window() {
-    EngineLoop* loop = EngineLoop::current();
-    if (!loop) return nullptr;
-    auto* host = loop->Find<RenderHost>();
-    return host ? host->window.get() : nullptr;
+    if (RenderPipeline* pipeline = Pipeline(loop)) pipeline->Attach(*loop);
 }
 
 bool RenderModule::WriteScreenshot(const std::string& path) {
     EngineLoop* loop = EngineLoop::current();
-    if (!loop || !window()) {
+    RenderPipeline* pipeline = loop ? loop->Find<RenderPipeline>() : nullptr;
+    if (!pipeline || !loop->platform().hasWindow()) {
         Log::Errorf("Cannot write the screenshot {}: nothing is drawn without a window or offscreen context", path);
         return false;
     }
-    auto& pipeline = loop->Get<RenderPipeline>();
     // Draw the current state again without showing it, so the back buffer holds a whole frame.
-    auto present = std::move(pipeline.present);
-    pipeline.present = nullptr;
-    pipeline.RenderFrame();
-    pipeline.present = std::move(present);
+    auto present = std::move(pipeline->present);
+    pipeline->present = nullptr;
+    pipeline->RenderFrame();
+    pipeline->present = std::move(present);
     Bitmap picture;
-    if (!pipeline.device().ReadPixels(nullptr, picture)) {
+    if (!pipeline->device().ReadPixels(nullptr, picture)) {
         Log::Errorf("Cannot write the screenshot {}: the frame cannot be read back", path);
         return false;
     }

@@ -29,6 +29,7 @@ struct RenderPipeline::Item {
     float distance = 0;  // along the camera's view axis
     int submesh = 0;
     int queue = 0;
+    int seq = 0;  // arrival order among the transparent items: ties keep it
     bool mirrored = false;
     bool small = false;
 };
@@ -62,6 +63,8 @@ float DepthOf(const Matrix4x4& view, const Vector3& p) {
 }
 }  // namespace
 
+TF_ENGINE_MODULE(RenderPipeline, ModuleOrder::Render);
+
 RenderPipeline::RenderPipeline() : device_(std::make_unique<NullDevice>()) {}
 
 RenderPipeline::~RenderPipeline() {
@@ -92,7 +95,8 @@ void RenderPipeline::RenderFrame() {
     stats_ = {};
     device_->BeginFrame(Screen::width(), Screen::height());
     bool screenDrawn = false;
-    for (Camera* c : Camera::allCameras()) {
+    Camera::GetAllCameras(cameras_);
+    for (Camera* c : cameras_) {
         if (c->renderType() != CameraRenderType::Base) continue;
         DrawCamera(*c, *c, true);
         for (const auto& overlay : c->cameraStack()) {
@@ -158,6 +162,7 @@ void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
         it.key = m->batchKey();
         it.distance = DepthOf(u.view, g->transform()->position());
         it.queue = m->renderQueue();
+        it.seq = static_cast<int>(transparent_.size());
         transparent_.push_back(it);  // particles blend: always drawn after the opaque objects
     }
 
@@ -213,6 +218,7 @@ void RenderPipeline::CollectRenderer(Renderer* rend, int mask, const Frustum& fr
         it.queue = m->renderQueue();
         it.mirrored = mirrored;
         it.small = mesh->vertexCount() <= kStreamVertexLimit;
+        it.seq = static_cast<int>(transparent_.size());
         (m->isTransparent() ? transparent_ : items_).push_back(it);
     }
 }
@@ -399,9 +405,11 @@ void RenderPipeline::FlushStream(const Material& material) {
 
 void RenderPipeline::DrawTransparent(const Matrix4x4& view) {
     if (transparent_.empty()) return;
-    std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    // A total order (arrival breaks ties) makes std::sort stable without stable_sort's scratch buffer.
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        return a.distance > b.distance;  // far first
+        if (a.distance != b.distance) return a.distance > b.distance;  // far first
+        return a.seq < b.seq;
     });
     // Consecutive objects of one material state share a stream; order is kept.
     const Material* streamMaterial = nullptr;

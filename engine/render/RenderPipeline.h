@@ -89,6 +89,7 @@ private:
     RenderStats stats_;
 
     // Reused every frame, so a steady frame allocates nothing.
+    std::vector<Camera*> cameras_;
     std::vector<Item> items_;
     std::vector<Item> transparent_;
     std::vector<std::size_t> order_;

@@ -1,6 +1,9 @@
-// RenderWorld: the live cameras, renderers, lights and particle systems. Components enter it when they
-// are enabled and active and leave it when they stop being so; the renderer and Camera::main read it.
+// RenderWorld: the live cameras, renderers, lights and particle systems of the engine run, an engine
+// module made at start. Components enter it when they are enabled and active and leave it when they
+// stop being so; the renderer and Camera::main read it.
 #pragma once
+
+#include "engine/app/EngineLoop.h"
 
 #include <vector>
 
@@ -11,7 +14,12 @@ class Light;
 class ParticleSystem;
 class Renderer;
 
-struct RenderWorld {
+class RenderWorld final : public EngineService {
+public:
+    RenderWorld();
+    ~RenderWorld() override;
+
+    // The running engine's lists (empty when no engine runs).
     static std::vector<Camera*>& cameras();
     static std::vector<Renderer*>& renderers();
     static std::vector<Light*>& lights();
@@ -31,6 +39,13 @@ struct RenderWorld {
                 return;
             }
     }
+
+private:
+    static inline RenderWorld* current_ = nullptr;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particleSystems_;
 };
 
 }  // namespace tf

@@ -48,7 +48,7 @@ protected:
     std::vector<bool> owned_;  // made this renderer's own (material()); a material read from a file is shared
 
 private:
-    friend struct RenderWorld;
+    friend class RenderWorld;
     int worldIndex_ = -1;
 };
 

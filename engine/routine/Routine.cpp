@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/object/GameObject.h"
+#include "engine/object/Object.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -11,17 +11,7 @@
 namespace tf {
 namespace {
 
-struct SchedulerState {
-    std::unordered_map<std::uint64_t, std::unique_ptr<RoutineTask>> tasks;
-    std::unordered_map<const Behaviour*, std::vector<RoutineTask*>> byHost;
-    std::vector<RoutineTask*> frameWaiters, fixedWaiters, endWaiters;
-    std::uint64_t nextId = 0;
-    std::uint64_t fixedSteps = 0;
-};
-SchedulerState& S() {
-    static SchedulerState s;
-    return s;
-}
+RoutineSchedulerState& S() { return SchedulerState(); }
 
 void Free(RoutineTask* t) {
     auto& s = S();
@@ -73,11 +63,9 @@ bool Due(RoutineTask* t) {
 
 // Takes a wait list, resumes what is due, keeps the rest in the order they started waiting.
 template <class DueFn>
-void ProcessList(std::vector<RoutineTask*>& list, DueFn&& due) {
+void ProcessList(std::vector<RoutineTask*>& list, std::vector<RoutineTask*>& work, DueFn&& due) {
     if (list.empty()) return;
-    std::vector<RoutineTask*> work;
-    work.swap(list);
-    list.reserve(work.size());
+    work.swap(list);  // both keep their capacity from frame to frame
     for (std::size_t i = 0; i < work.size(); ++i) {
         RoutineTask* t = work[i];
         t->queued = false;
@@ -93,6 +81,7 @@ void ProcessList(std::vector<RoutineTask*>& list, DueFn&& due) {
         }
         Resume(t);
     }
+    work.clear();
 }
 
 }  // namespace
@@ -149,15 +138,11 @@ std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
     return handle_;
 }
 
-RoutineHandle Routines::Start(Behaviour* host, Routine routine) {
+RoutineHandle Routines::Start(const Object* host, Routine routine) {
     if (!routine.valid()) return {};
-    if (host) {
-        GameObject* g = host->gameObject();
-        if (!g || !g->activeInHierarchy()) {
-            Log::Error(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive!",
-                                   g ? g->name() : std::string()));
-            return {};
-        }
+    if (!RoutineScheduler::bound()) {
+        Log::Error("Coroutine couldn't be started: no engine is running");
+        return {};
     }
     auto& s = S();
     auto owned = std::make_unique<RoutineTask>();
@@ -179,6 +164,7 @@ RoutineHandle Routines::Start(Behaviour* host, Routine routine) {
 }
 
 void Routines::Stop(RoutineHandle handle) {
+    if (!RoutineScheduler::bound()) return;
     auto& s = S();
     auto it = s.tasks.find(handle.id);
     if (it == s.tasks.end()) return;
@@ -187,7 +173,8 @@ void Routines::Stop(RoutineHandle handle) {
     Settle(t);
 }
 
-void Routines::StopAllOf(const Behaviour* host) {
+void Routines::StopAllOf(const Object* host) {
+    if (!RoutineScheduler::bound()) return;
     auto& s = S();
     auto it = s.byHost.find(host);
     if (it == s.byHost.end()) return;
@@ -199,29 +186,31 @@ void Routines::StopAllOf(const Behaviour* host) {
 }
 
 bool Routines::IsRunning(RoutineHandle handle) {
+    if (!RoutineScheduler::bound()) return false;
     auto& s = S();
     auto it = s.tasks.find(handle.id);
     return it != s.tasks.end() && !it->second->stopped && !it->second->done;
 }
 
 int Routines::RunningCount() {
+    if (!RoutineScheduler::bound()) return 0;
     int n = 0;
     for (auto& [id, t] : S().tasks) n += !t->stopped && !t->done;
     return n;
 }
 
-void RoutineScheduler::ResumeFrameWaiters() { ProcessList(S().frameWaiters, Due); }
+void RoutineScheduler::ResumeFrameWaiters() { ProcessList(S().frameWaiters, S().frameWork, Due); }
 
 void RoutineScheduler::ResumeFixedStep() {
     auto& s = S();
     std::uint64_t step = ++s.fixedSteps;
-    ProcessList(s.fixedWaiters, [step](RoutineTask* t) { return t->waitStep < step; });
+    ProcessList(s.fixedWaiters, s.fixedWork, [step](RoutineTask* t) { return t->waitStep < step; });
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
     auto& s = S();
     // Waits begun while this list is processed belong to the next frame's end.
-    std::vector<RoutineTask*> work;
+    std::vector<RoutineTask*>& work = s.endWork;
     work.swap(s.endWaiters);
     for (RoutineTask* t : work) {
         t->queued = false;
@@ -232,11 +221,13 @@ void RoutineScheduler::ResumeEndOfFrame() {
         }
         Resume(t);
     }
+    work.clear();
 }
 
 std::uint64_t RoutineScheduler::fixedStepCount() { return S().fixedSteps; }
 
 void RoutineScheduler::Reset() {
+    if (!state_) return;
     auto& s = S();
     for (auto& [id, t] : s.tasks) {
         t->stopped = true;

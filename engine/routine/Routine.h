@@ -18,7 +18,7 @@
 
 namespace tf {
 
-class Behaviour;
+class Object;
 struct RoutineTask;
 
 // Identifies one started routine; empty (false) when nothing was started.
@@ -110,10 +110,11 @@ inline Awaiter While(std::function<bool()> condition) { return {WaitKind::While,
 
 // The engine's scheduler of routines.
 namespace Routines {
-// Starts a routine hosted by `host` (which may be null for engine-owned routines).
-RoutineHandle Start(Behaviour* host, Routine routine);
+// Starts a routine hosted by `host` (which may be null for engine-owned routines); it stops when the
+// host is destroyed. The caller checks that the host may run routines (Behaviour::StartCoroutine).
+RoutineHandle Start(const Object* host, Routine routine);
 void Stop(RoutineHandle handle);
-void StopAllOf(const Behaviour* host);
+void StopAllOf(const Object* host);
 bool IsRunning(RoutineHandle handle);
 int RunningCount();
 }  // namespace Routines

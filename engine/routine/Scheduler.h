@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace tf {
 
 struct RoutineTask {
     std::uint64_t id = 0;
-    Behaviour* host = nullptr;
+    const Object* host = nullptr;
     std::uint32_t hostSlot = 0, hostGeneration = 0;
     Routine::Handle root;
     Routine::Handle current;  // the innermost routine: the one to resume
@@ -27,13 +30,32 @@ struct RoutineTask {
     bool queued = false;  // sits in one of the wait lists
 };
 
+// The started routines and their wait lists, owned by the engine state.
+struct RoutineSchedulerState {
+    std::unordered_map<std::uint64_t, std::unique_ptr<RoutineTask>> tasks;
+    std::unordered_map<const Object*, std::vector<RoutineTask*>> byHost;
+    std::vector<RoutineTask*> frameWaiters, fixedWaiters, endWaiters;
+    // Where a wait list is taken while it is processed; kept so that a steady frame allocates nothing.
+    std::vector<RoutineTask*> frameWork, fixedWork, endWork;
+    std::uint64_t nextId = 0;
+    std::uint64_t fixedSteps = 0;
+};
+
 class RoutineScheduler {
 public:
+    static void Bind(RoutineSchedulerState* state) { state_ = state; }
+    static bool bound() { return state_ != nullptr; }
     static void ResumeFrameWaiters();  // phase 4: next frame, seconds, conditions
     static void ResumeFixedStep();     // after each fixed step
     static void ResumeEndOfFrame();    // phase 8
     static std::uint64_t fixedStepCount();
     static void Reset();               // stops everything (engine shutdown)
+
+private:
+    static inline RoutineSchedulerState* state_ = nullptr;
+    friend RoutineSchedulerState& SchedulerState();
 };
+
+inline RoutineSchedulerState& SchedulerState() { return *RoutineScheduler::state_; }
 
 }  // namespace tf

@@ -65,8 +65,25 @@ public:
     virtual void Load(int buildIndex, Scene& scene, AsyncOperation& op, std::function<void()> done) = 0;
 };
 
+// The loaded scenes, owned by the engine state.
+struct SceneManagerState {
+    struct PendingUnload {
+        int handle;
+        std::shared_ptr<AsyncOperation> op;
+    };
+    std::vector<std::unique_ptr<Scene>> scenes;  // load order
+    std::unique_ptr<Scene> persistent;
+    Scene* active = nullptr;
+    SceneSource* source = nullptr;
+    std::vector<PendingUnload> unloads;
+    int nextHandle = 0;
+};
+
 class SceneManager {
 public:
+    static void Bind(SceneManagerState* state) { state_ = state; }
+    static bool bound() { return state_ != nullptr; }
+
     static Scene* GetActiveScene();
     static bool SetActiveScene(Scene* scene);
     static Scene* CreateScene(std::string_view name, int buildIndex = -1);
@@ -98,6 +115,10 @@ public:
     // Destroys every scene and its objects (engine shutdown).
     static void Reset();
     static GameObject* LastRoot(Scene& scene);
+
+private:
+    static inline SceneManagerState* state_ = nullptr;
+    static SceneManagerState& S() { return *state_; }
 };
 
 // Moves a root object (or the root of the given object) into the persistent scene.

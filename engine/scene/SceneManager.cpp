@@ -11,23 +11,6 @@ Event<Scene&> SceneManager::sceneUnloaded;
 Event<Scene*, Scene*> SceneManager::activeSceneChanged;
 
 namespace {
-struct PendingUnload {
-    int handle;
-    std::shared_ptr<AsyncOperation> op;
-};
-struct State {
-    std::vector<std::unique_ptr<Scene>> scenes;  // load order
-    std::unique_ptr<Scene> persistent;
-    Scene* active = nullptr;
-    SceneSource* source = nullptr;
-    std::vector<PendingUnload> unloads;
-    int nextHandle = 0;
-};
-State& S() {
-    static State s;
-    return s;
-}
-
 std::unique_ptr<Scene> NewScene() { return std::unique_ptr<Scene>(new Scene()); }
 
 void DestroyRoots(Scene& scene) {
@@ -64,6 +47,7 @@ Scene* SceneManager::CreateScene(std::string_view name, int buildIndex) {
 }
 
 Scene* SceneManager::GetActiveScene() {
+    if (!state_) return nullptr;  // no engine is running
     auto& s = S();
     if (!s.active) {
         if (!s.scenes.empty())
@@ -200,7 +184,7 @@ void SceneManager::UnloadSceneImmediate(Scene* scene) {
 void SceneManager::ProcessPending() {
     auto& s = S();
     if (s.unloads.empty()) return;
-    std::vector<PendingUnload> work;
+    std::vector<SceneManagerState::PendingUnload> work;
     work.swap(s.unloads);
     for (auto& u : work) {
         Scene* scene = nullptr;
@@ -212,6 +196,7 @@ void SceneManager::ProcessPending() {
 }
 
 void SceneManager::Reset() {
+    if (!state_) return;
     auto& s = S();
     s.unloads.clear();
     while (!s.scenes.empty()) {

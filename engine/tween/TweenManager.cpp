@@ -8,6 +8,8 @@
 
 namespace tf {
 
+TF_ENGINE_MODULE(TweenManager, ModuleOrder::Tween);
+
 TweenManager::TweenManager() : loop_(EngineLoop::current()) {
     current_ = this;
     if (loop_) token_ = loop_->hooks().tweens.Add(this, &TweenManager::Update);
@@ -24,9 +26,7 @@ TweenManager::~TweenManager() {
 }
 
 TweenManager* TweenManager::Instance() {
-    if (current_) return current_;
-    if (!Engine::IsRunning()) return nullptr;
-    return &Engine::Get<TweenManager>();
+    return current_;  // made at engine start; null when no engine runs
 }
 
 void TweenManager::Reserve() {

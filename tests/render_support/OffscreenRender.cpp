@@ -12,9 +12,8 @@ OffscreenRender::OffscreenRender(EngineRunner& runner, int width, int height) : 
     wc.width = width;
     wc.height = height;
     wc.offscreen = true;
-    window_ = Window::Create(wc);
-    if (!window_) return;
-    pipeline_ = &runner.loop().Get<RenderPipeline>();
+    if (!gl_.OpenWindow(wc)) return;
+    pipeline_ = runner.loop().Find<RenderPipeline>();
     pipeline_->SetDevice(std::make_unique<GLES3Device>());
     pipeline_->Attach(runner.loop());
     RenderSettings::Reset();
@@ -22,7 +21,7 @@ OffscreenRender::OffscreenRender(EngineRunner& runner, int width, int height) : 
 
 OffscreenRender::~OffscreenRender() {
     if (pipeline_) pipeline_->SetDevice(nullptr);
-    window_.reset();
+    gl_.CloseWindow();
 }
 
 Bitmap OffscreenRender::Read() {

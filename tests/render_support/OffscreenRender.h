@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/app/EngineRunner.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderPipeline.h"
 
@@ -20,7 +20,7 @@ public:
     OffscreenRender(const OffscreenRender&) = delete;
     OffscreenRender& operator=(const OffscreenRender&) = delete;
 
-    bool ok() const { return window_ != nullptr; }
+    bool ok() const { return pipeline_ != nullptr; }
     RenderPipeline& pipeline() { return *pipeline_; }
     // Reads back what the last frame drew.
     Bitmap Read();
@@ -29,7 +29,7 @@ public:
 
 private:
     EngineRunner& runner_;
-    std::unique_ptr<Window> window_;
+    SdlPlatform gl_;  // its own offscreen context, apart from the runner's platform
     RenderPipeline* pipeline_ = nullptr;
 };
 

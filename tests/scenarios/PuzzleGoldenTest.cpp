@@ -7,7 +7,6 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/GLES3Device.h"
 #include "engine/render/ParticleSystem.h"

@@ -1,9 +1,8 @@
-// In a real (offscreen) SDL window, a mouse drag and a finger drag raise the same touch events.
-#include "engine/input/SdlTouchSource.h"
-#include "engine/platform/Window.h"
+// In a real (offscreen) platform window, a mouse drag and a finger drag raise the same touch events.
+#include "engine/input/Input.h"
+#include "engine/platform/SdlPlatform.h"
 #include "tests/MorvalenTools/touch_input/TouchRig.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -18,48 +17,36 @@ struct Step {
     int x, y;  // window coordinates
 };
 
-// Runs one gesture through SDL's event queue, the window's pump, Input and the manager.
+// Runs one gesture through SDL's event queue, the platform's pump, Input and the manager.
 Lines Play(bool mouse, const std::vector<Step>& steps) {
-    tf::EngineRunner runner;
+    auto owned = std::make_unique<tf::SdlPlatform>();
+    tf::SdlPlatform& platform = *owned;
+    tf::EngineRunner runner({}, std::move(owned));
     tf::WindowConfig config;
     config.offscreen = true;
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();  // the GL driver keeps what it allocates at start-up until the process ends
 #endif
-    std::unique_ptr<tf::Window> window = tf::Window::Create(config);
+    const bool open = platform.OpenWindow(config);
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif
-    if (!window) return {"no window"};
-    // The window's pump runs first in the poll phase, so a touch is seen on the frame it arrives.
-    runner.loop().hooks().poll.Add([&] { window->PumpEvents(); });
-    auto* sdl = tf::Input::SetSource(std::make_unique<tf::SdlTouchSource>());
-    window->events.Add(sdl, &tf::SdlTouchSource::Feed);
+    if (!open) return {"no window"};
+    // The platform's pump runs first in the poll phase, so a touch is seen on the frame it arrives.
+    tf::Input::UsePlatformTouches();
     MakeFront(std::make_shared<TouchManagerSettings>(), true);
     EventLog log;
     log.Attach(*TouchInputHandler::TOUCH_MANAGER());
 
-    const Uint32 id = SDL_GetWindowID(window->sdlWindow());
-    const float w = static_cast<float>(window->windowWidth() - 1), h = static_cast<float>(window->windowHeight() - 1);
+    const float w = static_cast<float>(platform.windowWidth() - 1), h = static_cast<float>(platform.windowHeight() - 1);
     for (const Step& s : steps) {
-        SDL_Event e{};
-        if (mouse) {
-            if (s.kind == Step::Move) {
-                e.type = SDL_MOUSEMOTION;
-                e.motion = {SDL_MOUSEMOTION, 0, id, 0, SDL_BUTTON_LMASK, s.x, s.y, 0, 0};
-            } else {
-                e.type = s.kind == Step::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                e.button = {e.type, 0, id, 0, SDL_BUTTON_LEFT, static_cast<Uint8>(s.kind == Step::Down), 1, 0, s.x, s.y};
-            }
-        } else {
-            e.type = s.kind == Step::Down ? SDL_FINGERDOWN : s.kind == Step::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
-            e.tfinger.touchId = 3;
-            e.tfinger.fingerId = 77;
-            e.tfinger.x = static_cast<float>(s.x) / w;
-            e.tfinger.y = static_cast<float>(s.y) / h;
-            e.tfinger.windowID = id;
-        }
-        SDL_PushEvent(&e);
+        const auto phase = s.kind == Step::Down ? tf::PointerPhase::Down
+                           : s.kind == Step::Move ? tf::PointerPhase::Move
+                                                  : tf::PointerPhase::Up;
+        if (mouse)
+            platform.PushMouse(phase, s.x, s.y);
+        else
+            platform.PushFinger(phase, 3, 77, static_cast<float>(s.x) / w, static_cast<float>(s.y) / h);
         runner.Frame();
     }
     runner.RunFrames(2);

@@ -1,7 +1,11 @@
 // The object model as a player of the engine sees it: which hooks run when, and what destruction does.
 #include "engine/app/EngineRunner.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +207,60 @@ TEST_F(LifecycleTest, ApplicationEventsReachLiveBehaviours) {
     runner.InjectQuit();
     runner.InjectQuit();
     EXPECT_EQ(l->seen, (Calls{"blur", "pause", "quit"}));
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+// A platform that reports a scripted list of application events at its next pump.
+class ScriptedPlatform final : public Platform {
+public:
+    std::vector<AppEvent> next;
+    bool OpenWindow(const WindowConfig&) override { return false; }
+    void CloseWindow() override {}
+    bool hasWindow() const override { return false; }
+    bool offscreen() const override { return false; }
+    void Present() override {}
+    void PumpEvents(std::vector<AppEvent>& out) override {
+        out.insert(out.end(), next.begin(), next.end());
+        next.clear();
+    }
+    std::string BasePath() override { return {}; }
+    std::string PrefPath() override { return {}; }
+    void Run(const std::function<bool()>& frame) override {
+        while (frame()) {
+        }
+    }
+};
+
+// The platform only reports; the loop delivers in its poll phase, a change of focus or pause once,
+// and the back key (Escape on a desktop) through the same quit flow as closing the window.
+TEST(PlatformEvents, TheLoopDeliversWhatThePumpReports) {
+    auto owned = std::make_unique<ScriptedPlatform>();
+    ScriptedPlatform& platform = *owned;
+    EngineRunner runner({}, std::move(owned));
+    struct Listener : Behaviour {
+        std::vector<std::string> seen;
+        void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    auto* l = GameObject::Create("l")->AddComponent<Listener>();
+    platform.next = {{AppEventType::Focus, true}, {AppEventType::Focus, false}, {AppEventType::Focus, false},
+                     {AppEventType::Pause, true}, {AppEventType::Pause, false}};
+    EXPECT_TRUE(l->seen.empty()) << "nothing is delivered before the loop's poll phase";
+    runner.Frame();
+    EXPECT_EQ(l->seen, (std::vector<std::string>{"blur", "pause", "resume"}));
+    EXPECT_FALSE(runner.loop().quitDelivered());
+    platform.next = {{AppEventType::Back}, {AppEventType::Quit}};
+    runner.Frame();
+    EXPECT_TRUE(runner.loop().quitDelivered());
+    EXPECT_TRUE(Application::isQuitting());
+    EXPECT_EQ(l->seen.back(), "quit");
+    EXPECT_EQ(std::count(l->seen.begin(), l->seen.end(), "quit"), 1);
 }
 
 }  // namespace

@@ -277,5 +277,55 @@ TEST(PhysicsDeterminism, TwoHeadlessRunsOfOneSceneEndInTheSamePoses) {
     for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << i;
 }
 
+// 50 Hz steps under 60 Hz frames: a frame runs no step or one. Interpolation shows a body moving by the
+// same amount every frame; without it the transform stands still on frames with no step.
+TEST(PhysicsInterpolation, AnInterpolatedBodyMovesEvenlyFrameByFrameAndItsOwnerStillWins) {
+    struct Case {
+        const char* name;
+        RigidbodyInterpolation mode;
+        float fewest, most;  // the range of per-frame moves, metres, at 3 m/s
+    };
+    const std::vector<Case> cases = {
+        {"none", RigidbodyInterpolation::None, 0.f, 0.06f},
+        {"interpolate", RigidbodyInterpolation::Interpolate, 0.05f, 0.05f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineRunner runner;  // 1/60 s frames
+        auto* g = GameObject::Create("ball");
+        g->AddComponent<SphereCollider>();
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetInterpolation(c.mode);
+        rb->SetVelocity({3, 0, 0});
+        runner.RunFrames(10);
+        float fewest = 1e9f, most = 0, last = g->transform()->position().x;
+        for (int f = 0; f < 60; ++f) {
+            runner.Frame();
+            const float x = g->transform()->position().x;
+            fewest = std::min(fewest, x - last);
+            most = std::max(most, x - last);
+            last = x;
+            // The body itself is where the last step left it, at most one step ahead of what is shown.
+            EXPECT_GE(rb->position().x, x - 1e-4f);
+            EXPECT_LE(rb->position().x - x, 0.06f + 1e-4f);
+        }
+        EXPECT_NEAR(fewest, c.fewest, 1e-3f);
+        EXPECT_NEAR(most, c.most, 1e-3f);
+
+        // Placing the transform by hand is a teleport, shown at once and never blended away.
+        g->transform()->SetPosition({-10, 0, 0});
+        runner.Frame();
+        EXPECT_NEAR(g->transform()->position().x, -10.f, 0.07f);
+        runner.RunFrames(3);
+        EXPECT_NEAR(g->transform()->position().x, -10.f + 3 * 0.05f, 0.07f);
+
+        // Once it stops, what is shown is where it is.
+        rb->Sleep();
+        runner.RunFrames(2);
+        EXPECT_EQ(g->transform()->position(), rb->position());
+    }
+}
+
 }  // namespace
 }  // namespace tf::test

@@ -6,6 +6,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/SixDofJoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tf::test {
@@ -109,6 +110,76 @@ TEST_F(PhysicsJointTest, AJointLetsGoWhileABodyIsOutOfTheWorld) {
     Steps(2);
     EXPECT_FALSE(lone->isConnected());
     EXPECT_EQ(logs.Count(LogLevel::Error, "[Physics] HingeJoint on \"lone\" needs a Rigidbody"), 1);
+}
+
+// Rigs lying on the ground between fights: jointed bodies at rest fall asleep together, and what
+// pushes one of them (an impulse, a drive turned) wakes its whole rig, not the others.
+class PhysicsSleepTest : public PhysicsTest {
+protected:
+    void SetUp() override { Box("ground", {0, -0.5f, 0}, {40, 1, 40}); }
+    // A chain of `parts` boxes along x at depth z, each joined to the one before by a cone twist.
+    std::vector<Rigidbody*> Chain(float z, int parts = 12) {
+        std::vector<Rigidbody*> chain;
+        for (int i = 0; i < parts; ++i) {
+            auto* rb = Body(Box("part", {i * 0.32f, 0.1f, z}, {0.3f, 0.2f, 0.2f}), false, 2.f);
+            if (!chain.empty()) {
+                auto* j = rb->gameObject()->AddComponent<ConeTwistJoint>();
+                j->SetConnectedBody(chain.back());
+                j->SetAnchor({-0.16f, 0, 0});
+            }
+            chain.push_back(rb);
+        }
+        return chain;
+    }
+    static bool AllAsleep(const std::vector<Rigidbody*>& bodies) {
+        return std::all_of(bodies.begin(), bodies.end(), [](Rigidbody* b) { return b->IsSleeping(); });
+    }
+    static bool NoneAsleep(const std::vector<Rigidbody*>& bodies) {
+        return std::none_of(bodies.begin(), bodies.end(), [](Rigidbody* b) { return b->IsSleeping(); });
+    }
+};
+
+TEST_F(PhysicsSleepTest, JointedBodiesAtRestFallAsleepAndAnImpulseWakesOnlyTheirRig) {
+    auto a = Chain(0), b = Chain(2);
+    ASSERT_TRUE(runner.RunUntil([&] { return AllAsleep(a) && AllAsleep(b); }, 500)) << "asleep within 10 s";
+
+    const Vector3 restingB = b.back()->transform()->position();
+    a.back()->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_TRUE(NoneAsleep(a)) << "the whole chain wakes with the part that was hit";
+    EXPECT_TRUE(AllAsleep(b));
+    float highest = 0;
+    ASSERT_TRUE(runner.RunUntil(
+        [&] {
+            highest = std::max(highest, a.back()->transform()->position().y);
+            return AllAsleep(a);
+        },
+        500))
+        << "and settles again";
+    EXPECT_GT(highest, 0.3f) << "the hit end flew";
+    EXPECT_EQ(b.back()->transform()->position(), restingB) << "the other rig never moved";
+}
+
+TEST_F(PhysicsSleepTest, TurningADriveWakesItsBodiesAndTurnsTheJoint) {
+    auto* base = Body(Box("base", {0, 0.1f, 0}, {0.6f, 0.2f, 0.6f}), false, 5.f);
+    auto* arm = Body(Box("arm", {0.8f, 0.1f, 0}, {1, 0.2f, 0.2f}), false, 1.f);
+    auto* joint = arm->gameObject()->AddComponent<SixDofJoint>();
+    joint->SetConnectedBody(base);
+    joint->SetAnchor({-0.5f, 0, 0});
+    joint->SetAngularLimits({0, -90, 0}, {0, 90, 0});  // turns about y only
+    joint->SetDrive(200.f, 5.f);
+    const std::vector<Rigidbody*> rig{base, arm};
+    ASSERT_TRUE(runner.RunUntil([&] { return AllAsleep(rig); }, 500));
+    auto yaw = [&] {
+        return Mathf::DeltaAngle(base->transform()->rotation().eulerAngles().y,
+                                 arm->transform()->rotation().eulerAngles().y);
+    };
+    EXPECT_NEAR(yaw(), 0.f, 1.f);
+
+    joint->SetTargetRotation(Quaternion::Euler(0, 30, 0));
+    EXPECT_TRUE(NoneAsleep(rig)) << "at once, not at the next contact";
+    Steps(100);
+    EXPECT_NEAR(std::fabs(yaw()), 30.f, 4.f) << "the arm turned to the target against the base";
 }
 
 }  // namespace

@@ -110,37 +110,74 @@ TEST_F(PhysicsTriggerTest, AFallingBodyEntersAZoneThroughEachOfItsColliders) {
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(PhysicsTriggerTest, DisabledCollidersAndInactiveObjectsTakeNoPart) {
+TEST_F(PhysicsTriggerTest, ACollidersLeavingTheWorldEndsItsContactsAndItsPartnerHearsAtOnce) {
     auto* wall = Box("wall", Vector3(0));
     auto* sensor = Sphere("sensor", Vector3(0));
     sensor->SetIsTrigger(true);
     Body(sensor, true);
     Listen(wall);
+    Listen(sensor);
     Steps(1);
-    EXPECT_EQ(log, Log{"wall enter sensor"});
+    EXPECT_EQ(log, (Log{"wall enter sensor", "sensor enter wall"}));
 
-    // Leaving the world ends a contact without a call; coming back inside starts a new one.
+    // The collider switched off tells its partner, not its own object; back inside is a new contact.
+    log.clear();
     wall->SetEnabled(false);
+    EXPECT_EQ(log, Log{"sensor exit wall"}) << "in the same call, not at the next step";
     Steps(3);
-    EXPECT_EQ(log, Log{"wall enter sensor"});
+    EXPECT_EQ(log, Log{"sensor exit wall"});
     wall->SetEnabled(true);
     Steps(2);
-    EXPECT_EQ(log, (Log{"wall enter sensor", "wall enter sensor"}));
+    EXPECT_EQ(log, (Log{"sensor exit wall", "sensor enter wall", "wall enter sensor"}))
+        << "the wall came back after the sensor, so it now comes second";
 
+    log.clear();
     sensor->gameObject()->SetActive(false);
+    EXPECT_EQ(log, Log{"wall exit sensor"});
     Steps(2);
     sensor->gameObject()->SetActive(true);
     Steps(2);
-    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(log, (Log{"wall exit sensor", "wall enter sensor", "sensor enter wall"}));
+
+    // Destroyed: the partner still gets the collider that is going, with its name.
+    log.clear();
+    Destroy(wall->gameObject());
+    Steps(1);
+    EXPECT_EQ(log, Log{"sensor exit wall"});
 
     // A disabled trigger never starts one.
     log.clear();
+    auto* post = Box("post", Vector3(0));
+    Listen(post);
     sensor->SetEnabled(false);
     sensor->transform()->SetPosition({5, 0, 0});
     Steps(1);
     sensor->transform()->SetPosition(Vector3(0));
     Steps(2);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PhysicsTriggerTest, AnExitCallbackThatDestroysMoreLeavesTheWorldConsistent) {
+    // A zone that closes when its last visitor leaves: the exit call destroys the zone itself.
+    class ClosingZone : public Behaviour {
+    public:
+        void OnTriggerExit(Collider&) override { DestroyImmediate(gameObject()); }
+    };
+    auto* zone = Box("zone", Vector3(0), {2, 2, 2});
+    zone->SetIsTrigger(true);
+    zone->gameObject()->AddComponent<ClosingZone>();
+    auto* visitor = Sphere("visitor", Vector3(0));
+    Body(visitor, true);
+    auto* other = Sphere("other", Vector3(0.5f, 0, 0));
+    Body(other, true);
+    Listen(other);
+    Steps(1);
+    ASSERT_EQ(log, Log{"other enter zone"});
+    DestroyImmediate(visitor->gameObject());  // the zone hears, closes, and other hears of that
+    EXPECT_EQ(log, (Log{"other enter zone", "other exit zone"}));
+    Steps(2);
+    EXPECT_EQ(runner.loop().Find<PhysicsModule>()->world().colliderCount(), 1);
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(PhysicsTriggerTest, PartsOfOneBodyDoNotTriggerEachOther) {

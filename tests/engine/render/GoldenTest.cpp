@@ -6,9 +6,9 @@
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoScene.h"
+#include "apps/demo/DemoScene.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/GLES3Device.h"
 #include "engine/render/Light.h"
@@ -259,7 +259,7 @@ namespace {
 // What `tileforge --screenshot FILE --frames N` does: frames offscreen, then the last one as a PNG.
 TEST(RunScreenshot, WritesTheDemoSceneAfterItsFrames) {
     test::TempDir dir;
-    EngineRunner runner;
+    EngineRunner runner({}, std::make_unique<SdlPlatform>());
     DemoScene::Build();
     const std::string path = dir.File("shot.png");
     ASSERT_EQ(RunScreenshot(runner, path, 60, 270, 480), 0);

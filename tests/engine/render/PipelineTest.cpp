@@ -53,7 +53,7 @@ public:
 class PipelineTest : public ::testing::Test {
 protected:
     PipelineTest() {
-        pipeline = &runner.loop().Get<RenderPipeline>();
+        pipeline = runner.loop().Find<RenderPipeline>();
         pipeline->SetDevice(std::make_unique<RecordingDevice>(&log));
         pipeline->Attach(runner.loop());
         camera = MakeCamera("Main Camera", {0, 0, -10});

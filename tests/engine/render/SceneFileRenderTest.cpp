@@ -7,7 +7,6 @@
 #include "engine/assets/ContentProblems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/object/GameObject.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLES3Device.h"

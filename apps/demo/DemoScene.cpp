@@ -1,4 +1,4 @@
-#include "engine/render/DemoScene.h"
+#include "apps/demo/DemoScene.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"

@@ -1,5 +1,5 @@
 // DemoScene: a small scene built in code (a lit floor, a few primitives, a particle fountain and the main
-// camera), what the window shows until the game's level flow exists.
+// camera): content, not engine, shown by `tileforge --scene Demo` and used by the renderer's tests.
 #pragma once
 
 namespace tf {

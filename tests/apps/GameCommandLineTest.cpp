@@ -1,0 +1,167 @@
+// The game's command line as a user meets it: the binary run with a table of command lines, each with
+// the exit code and the message it must give. No display is needed, except by the window cases, which
+// run under a virtual X server when there is one.
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Runs a shell command in `dir` with no display, catching what it prints.
+Outcome Shell(const std::string& command, const std::string& dir) {
+    std::string cmd = "cd '" + dir + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + command + " 2>&1";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// Runs the game with `args`, with no display unless `prefix` brings one.
+Outcome Game(const std::string& args, const std::string& dir, const std::string& prefix = "") {
+    return Shell(prefix + " '" TF_GAME_BINARY "' " + args, dir);
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+struct Case {
+    const char* name;
+    std::string args;  // $D is a fresh scratch folder, also the working folder
+    int code;
+    const char* says;  // a part of the output that must be there
+};
+
+TEST(GameCommandLine, EachCommandLineGivesItsExitCodeAndMessage) {
+    const std::vector<Case> cases = {
+        {"help needs no display", "--help", 0, "--check-content"},
+        {"content check needs no display", "--check-content", 0, "0 content problems"},
+        {"saves need no display", "--show-saves --data $D/saves", 0, "$D/saves"},
+        {"unknown option", "--nope", 2, "unknown option '--nope'"},
+        {"negative frames", "--headless --frames -5", 2, "'--frames': -5 is out of range"},
+        {"zero frames", "--headless --frames 0", 2, "is out of range"},
+        {"huge frames", "--headless --frames 99999999999999999999", 2, "is out of range"},
+        {"frames not a number", "--headless --frames ten", 2, "expects a whole number, got 'ten'"},
+        {"seed out of range", "--headless --seed 4294967296", 2, "is out of range"},
+        {"zero-sized window", "--headless --window 0x960", 2, "needs a positive width and height"},
+        {"negative window", "--window -540x960", 2, "needs a positive width and height"},
+        {"window not a size", "--window big", 2, "expects WIDTHxHEIGHT"},
+        {"screenshot into a missing folder", "--screenshot $D/none/x.png", 2, "$D/none does not exist"},
+        {"recording into a missing folder", "--headless --frames 1 --record-input $D/none/r.json", 2,
+         "$D/none does not exist"},
+        {"missing content folder", "--headless --content $D/none", 2, "--content $D/none: no such folder"},
+        {"missing scene lists the scenes", "--headless --frames 1 --data $D --scene Nope", 2,
+         "there are: Cameras, PuzzleSandbox, Start, Demo"},
+        {"data folder that is a file", "--headless --frames 2 --data $D/file", 0,
+         "The data folder $D/file cannot hold saves (it is not a folder)"},
+        {"recording that cannot be written at the end", "--headless --frames 2 --data $D --record-input $D/folder", 1,
+         "could not write the input recording to $D/folder"},
+    };
+    for (const Case& c : cases) {
+        tf::test::TempDir dir;
+        std::filesystem::create_directory(dir.File("folder"));
+        tf::test::WriteFile(dir.File("file"), "not a folder");
+        auto expand = [&](std::string s) { return std::regex_replace(s, std::regex("\\$D"), dir.path()); };
+        const Outcome r = Game(expand(c.args), dir.path());
+        EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(expand(c.says)), std::string::npos) << c.name << "\n" << r.output;
+        EXPECT_EQ(r.output.find("Cannot open a window"), std::string::npos) << c.name << "\n" << r.output;
+    }
+}
+
+TEST(GameCommandLine, ProblemsAreReportedOnce) {
+    tf::test::TempDir dir;
+    tf::test::WriteFile(dir.File("file"), "");
+    std::filesystem::create_directory(dir.File("folder"));
+    const Outcome r = Game("--headless --frames 2 --data " + dir.File("file") + " --record-input " + dir.File("folder"), dir.path());
+    EXPECT_EQ(Count(r.output, "cannot hold saves"), 1) << r.output;
+    EXPECT_EQ(Count(r.output, "could not write the input recording"), 1) << r.output;
+    const Outcome content = Game("--headless --content " + dir.File("none"), dir.path());
+    EXPECT_EQ(Count(content.output, "\n"), 1) << content.output;
+    EXPECT_EQ(Count(content.output, "BuildSettings"), 0) << content.output;
+    // --data DIR keeps everything in DIR: the per-user folder is never made.
+    EXPECT_FALSE(std::filesystem::exists(dir.File("home")));
+    const Outcome saves = Game("--show-saves --data " + dir.File("data"), dir.path(), "HOME='" + dir.File("home") + "' XDG_DATA_HOME=");
+    EXPECT_EQ(saves.code, 0) << saves.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("home"))) << "the per-user folder was made despite --data";
+}
+
+// A session recorded headless on a window-sized screen replays with no --window and forges the same
+// pictures: the replay takes its screen size from the recording.
+TEST(GameCommandLine, HeadlessHonoursTheWindowSizeAndReplaysUseTheRecordedOne) {
+    tf::test::TempDir dir;
+    const std::string rec = dir.File("r.json");
+    const Outcome recorded = Game("--headless --autoplay --frames 900 --window 540x960 --seed 3 --data " + dir.File("a") +
+                                  " --record-input " + rec,
+                              dir.path());
+    ASSERT_EQ(recorded.code, 0) << recorded.output;
+    EXPECT_NE(tf::test::ReadFile(rec).find("\"screen\":[540,960]"), std::string::npos);
+    const Outcome replayed = Game("--headless --seed 3 --data " + dir.File("b") + " --replay-input " + rec, dir.path());
+    ASSERT_EQ(replayed.code, 0) << replayed.output;
+    EXPECT_EQ(replayed.output.find("touches will land elsewhere"), std::string::npos) << replayed.output;
+    auto forged = [](const std::string& log) {
+        std::string out;
+        std::regex line("forged [^\\n]*");
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+            out += it->str() + "\n";
+        return out;
+    };
+    EXPECT_GE(Count(forged(recorded.output), "\n"), 2) << recorded.output;
+    EXPECT_EQ(forged(replayed.output), forged(recorded.output));
+    // The offscreen picture of the same replay is just as quiet about the screen.
+    const Outcome shot = Game("--screenshot " + dir.File("x.png") + " --frames 30 --data " + dir.File("c") +
+                              " --replay-input " + rec,
+                          dir.path());
+    EXPECT_EQ(shot.code, 0) << shot.output;
+    EXPECT_EQ(shot.output.find("touches will land elsewhere"), std::string::npos) << shot.output;
+}
+
+TEST(GameCommandLine, TheWindowDealsAFreshSeedAndEscapeQuits) {
+    if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+    tf::test::TempDir dir;
+    const std::string data = " --data " + dir.File("d");
+    const Outcome a = Game("--frames 5" + data, dir.path(), "xvfb-run -a");
+    const Outcome b = Game("--frames 5" + data, dir.path(), "xvfb-run -a");
+    if (a.output.find("Cannot open a window") != std::string::npos) GTEST_SKIP() << a.output;
+    std::smatch ma, mb;
+    const std::regex seed("seed (\\d+): pass --seed (\\d+) to replay");
+    ASSERT_TRUE(std::regex_search(a.output, ma, seed)) << a.output;
+    ASSERT_TRUE(std::regex_search(b.output, mb, seed)) << b.output;
+    EXPECT_EQ(ma[1], ma[2]);
+    EXPECT_NE(ma[1], mb[1]) << "two launches dealt the same seed";
+    const Outcome given = Game("--frames 5 --seed 7" + data, dir.path(), "xvfb-run -a");
+    EXPECT_EQ(given.output.find("pass --seed"), std::string::npos) << given.output;
+
+    // No --frames: only Escape ends this run, through the quit flow (the closing line is printed).
+    const std::string script = "'" TF_GAME_BINARY "'" + data +
+                               " & P=\\$!; sleep 1.5; xdotool mousemove 270 480 key Escape; "
+                               "for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \\$P 2>/dev/null && sleep 0.5; done; "
+                               "kill \\$P 2>/dev/null && echo killed; wait \\$P";
+    const Outcome escaped = Shell("xvfb-run -a sh -c \"" + script + "\"", dir.path());
+    EXPECT_EQ(escaped.code, 0) << escaped.output;
+    EXPECT_EQ(escaped.output.find("killed"), std::string::npos) << escaped.output;
+    EXPECT_NE(escaped.output.find("tileforge: ran"), std::string::npos) << escaped.output;
+}
+
+}  // namespace
