@@ -4,6 +4,7 @@
 //                        field of view; with no target a fixed camera
 //   FreeLookCamera       orbits its follow target
 //   DollyCamera          rides a track, by position or towards its follow target
+//   CameraGroup          the base of the cameras whose view comes from child cameras:
 //   ClearShotCamera      shows the child camera with the best view of its target
 //   BlendListCamera      plays child cameras in sequence, each blended in and held
 //   MixingCamera         a weighted mix of its children
