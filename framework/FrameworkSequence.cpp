@@ -12,12 +12,13 @@ std::shared_ptr<FrameworkSequence> FrameworkSequence::Create(std::string_view na
     (void)hooked;
 
     std::shared_ptr<FrameworkSequence> sequence(new FrameworkSequence(name.empty() ? "Default" : std::string(name)));
-    if (std::shared_ptr<FrameworkSequence> previous = lastSequence_) {
-        tf::Log::Warning("[Framework] Interrupt previous sequence because another one has started, current = " +
-                         sequence->name_ + ", previous = " + previous->name_);
+    if (std::shared_ptr<FrameworkSequence> previous = _lastSequence) {
+        tf::Log::Warningf("[Framework] Interrupt previous sequence because another one has started, current = {}, "
+                          "previous = {}",
+                          sequence->_name, previous->_name);
         previous->Stop();
     }
-    lastSequence_ = sequence;
+    _lastSequence = sequence;
     return sequence;
 }
 
@@ -84,9 +85,9 @@ void FrameworkSequence::Relink() {
 void FrameworkSequence::Stop() {
     std::shared_ptr<FrameworkSequence> keep = shared_from_this();  // clearing LastSequence may drop the last owner
     End.Invoke();
-    lastSequence_.reset();  // unconditionally: also when a newer sequence is current
+    _lastSequence.reset();  // unconditionally: also when a newer sequence is current
 }
 
-void FrameworkSequence::ResetForEngine() { lastSequence_.reset(); }
+void FrameworkSequence::ResetForEngine() { _lastSequence.reset(); }
 
 }  // namespace MorvalenFramework

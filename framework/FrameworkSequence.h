@@ -29,11 +29,11 @@ public:
     FrameworkSequence(const FrameworkSequence&) = delete;
     FrameworkSequence& operator=(const FrameworkSequence&) = delete;
 
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return _name; }
     // Raised when the sequence stops.
     tf::Event<> End;
     // The most recently constructed sequence that has not stopped since; empty when none.
-    static const std::shared_ptr<FrameworkSequence>& LastSequence() { return lastSequence_; }
+    static const std::shared_ptr<FrameworkSequence>& LastSequence() { return _lastSequence; }
 
     // Runs the first step; nothing when there is none.
     void Start();
@@ -57,15 +57,15 @@ public:
     const std::vector<std::shared_ptr<FrameworkHandler>>& Handlers() const { return _handlers; }
 
 private:
-    explicit FrameworkSequence(std::string name) : name_(std::move(name)) {}
+    explicit FrameworkSequence(std::string name) : _name(std::move(name)) {}
     void Relink();
     void Stop();
     int IndexOf(const std::type_info& type) const;
     static void ResetForEngine();
 
     std::vector<std::shared_ptr<FrameworkHandler>> _handlers;
-    std::string name_;
-    static inline std::shared_ptr<FrameworkSequence> lastSequence_;
+    std::string _name;
+    static inline std::shared_ptr<FrameworkSequence> _lastSequence;
 };
 
 }  // namespace MorvalenFramework

@@ -1,6 +1,7 @@
 // Fuzzes loading a save file: arbitrary bytes are loaded as the player save and the user save, with the
 // repairs. After every input the player save must hold values the weapon draw and AddSeenWeapon can
-// use, keep its authored file, and the game must write nowhere else.
+// use, keep its authored file, and the game must write nowhere else (but beside an unreadable file,
+// which is kept).
 #include "MorvalenTools/save/FileConfiguration.h"
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/UserSave.h"
@@ -86,7 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
-        Check(name == "player.save" || name == "user.save", "a save wrote another file");
+        // An unreadable file is kept aside before it is written over; the next input starts clean.
+        const bool keptAside = name.rfind("player.save.unreadable-", 0) == 0 || name.rfind("user.save.unreadable-", 0) == 0;
+        Check(name == "player.save" || name == "user.save" || keptAside, "a save wrote another file");
+        if (keptAside) {
+            std::error_code ec;
+            fs::remove(entry.path(), ec);
+        }
     }
     return 0;
 }

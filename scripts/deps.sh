@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2
   libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libopenal-dev libtweeny-dev libfmt-dev
   libimgui-dev
+  libtinygltf-dev
+  libvorbis-dev
 )
 
 missing=()

@@ -7,8 +7,11 @@
 // Without `Policies` a class gets the defaults (Enable, Ignore, Enable, Component). Subclasses that override
 // Awake or OnDestroy call Singleton<T>::Awake() first / Singleton<T>::OnDestroy().
 // Destroy() completes at the end of the frame, so a replaced instance can stay registered until then.
+// The instance lives in an InstanceSlot; the one place that searches the scene is FindLoadedInstance(),
+// and it searches only while some T exists unregistered: an absent optional singleton costs nothing.
 #pragma once
 
+#include "MorvalenTools/core/InstanceSlot.h"
 #include "MorvalenTools/core/SingletonAttribute.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/app/EngineLoop.h"
@@ -26,8 +29,8 @@ public:
     // The registered instance; while none is alive, looks one up among the loaded objects and, if the
     // class allows it, creates one. Empty when none could be found or made.
     static T* Instance() {
-        if (!_instance) Register(nullptr, nullptr, false);
-        return _instance.get();
+        if (!Slot::Get()) Register(nullptr, nullptr, false);
+        return Slot::Get();
     }
 
     // Registers `instance` or, when none is found, adds a new T to `gameObject` (a new object when null),
@@ -37,7 +40,7 @@ public:
     // Destroys the registered instance (its object, or only the component); its OnDestroy clears the
     // registration.
     static void Uninstantiate(bool destroyGameObject) {
-        T* current = _instance.get();
+        T* current = Slot::Get();
         if (!current) return;
         if (destroyGameObject)
             tf::Destroy(current->gameObject());
@@ -56,13 +59,13 @@ public:
     }
 
     void Awake() override {
-        if (_instance.get() != this) Register(static_cast<T*>(this), nullptr, false);
+        if (Slot::Get() != this) Register(static_cast<T*>(this), nullptr, false);
     }
 
     void OnDestroy() override {
-        if (_instance.get() == this) {
+        if (Slot::Get() == this) {
             OnUninstantiate();
-            _instance.Reset();
+            Slot::Clear();
         }
     }
 
@@ -72,7 +75,8 @@ public:
     }
 
 protected:
-    Singleton() = default;
+    Singleton() { ++live_; }
+    ~Singleton() override { --live_; }
 
     // Called on an instance when it becomes the registered one.
     virtual void OnInstantiate() {}
@@ -80,33 +84,39 @@ protected:
     virtual void OnUninstantiate() {}
 
     // The registered instance without looking anything up (empty when none is alive).
-    static T* Registered() { return _instance.get(); }
+    static T* Registered() { return Slot::Get(); }
 
 private:
+    using Slot = InstanceSlot<T>;
+
+    // The first active loaded object with a T. Every T counts itself while it exists, so with none at
+    // all the answer is known without walking the scene.
+    static T* FindLoadedInstance() { return live_ > 0 ? tf::FindObjectOfType<T>() : nullptr; }
+
     static void Register(T* candidate, tf::GameObject* target, bool force) {
         HookShutdown();
         if (onApplicationQuit || tf::Application::isQuitting()) return;
         constexpr SingletonAttribute policies = SingletonPolicies();
 
-        if (_instance) {
+        if (Slot::Get()) {
             if (policies.MultipleInstance() == MultipleInstanceMode::Ignore) {
                 if (candidate) DestroyInstance(candidate, policies);
                 return;
             }
-            DestroyInstance(_instance.get(), policies);
+            DestroyInstance(Slot::Get(), policies);
         }
 
         // A Replace above only takes effect at the end of the frame, so this can find the old instance again.
-        SetRegistered(tf::FindObjectOfType<T>());
+        SetRegistered(FindLoadedInstance());
 
-        if (!_instance && (force || policies.AutoCreate() == AutoCreateMode::Enable)) {
+        if (!Slot::Get() && (force || policies.AutoCreate() == AutoCreateMode::Enable)) {
             if (!target) target = tf::GameObject::Create(tf::TypeRegistry::FullNameOf<T>());
             // Its Awake registers it already when the object is active.
             SetRegistered(target->template AddComponent<T>());
         }
 
-        if (_instance && policies.DontDestroyOnLoad() == DontDestroyOnLoadMode::Enable)
-            tf::DontDestroyOnLoad(_instance->gameObject());
+        if (T* registered = Slot::Get(); registered && policies.DontDestroyOnLoad() == DontDestroyOnLoadMode::Enable)
+            tf::DontDestroyOnLoad(registered->gameObject());
     }
 
     static void DestroyInstance(T* instance, const SingletonAttribute& policies) {
@@ -117,8 +127,8 @@ private:
     }
 
     static void SetRegistered(T* instance) {
-        if (_instance.get() == instance) return;
-        _instance = instance;
+        if (Slot::Get() == instance) return;
+        Slot::Set(instance);
         if (instance) static_cast<Singleton*>(instance)->OnInstantiate();
     }
 
@@ -129,11 +139,11 @@ private:
         tf::EngineLoop::AtShutdown(&ResetStatics);
     }
     static void ResetStatics() {
-        _instance.Reset();
+        Slot::Clear();
         onApplicationQuit = false;
     }
 
-    static inline tf::Ref<T> _instance;
+    static inline int live_ = 0;  // T components in existence, registered or not
     static inline bool onApplicationQuit = false;
     static inline bool shutdownHooked_ = false;
 };

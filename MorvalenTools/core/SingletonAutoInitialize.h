@@ -6,6 +6,8 @@
 // the list, the lowest ExecutionOrder first.
 #pragma once
 
+#include "MorvalenTools/core/InstanceSlot.h"
+
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/object/GameObject.h"
@@ -58,22 +60,13 @@ template <class T>
 class SingletonAutoInitialize : public SingletonAutoInitializeBase {
 public:
     // The registered instance; empty before InitializeAll() created it. Never creates one.
-    static T* Instance() { return _instance.get(); }
+    static T* Instance() { return InstanceSlot<T>::Get(); }
 
-    void Awake() override {
-        if (!shutdownHooked_) {
-            shutdownHooked_ = true;
-            tf::EngineLoop::AtShutdown([] { _instance.Reset(); });
-        }
-        _instance = static_cast<T*>(this);
-    }
+    void Awake() override { InstanceSlot<T>::Set(static_cast<T*>(this)); }
 
 protected:
     SingletonAutoInitialize() = default;
 
-private:
-    static inline tf::Ref<T> _instance;
-    static inline bool shutdownHooked_ = false;
 };
 
 }  // namespace MorvalenTools::Core::DesignPatterns

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -12,6 +13,10 @@
 namespace MorvalenTools::Core::Save {
 
 namespace {
+
+// A file-size limit (ulimit -f) must fail the write with EFBIG, as a full disk does, instead of
+// killing the game with SIGXFSZ.
+[[maybe_unused]] const bool kFileSizeSignalIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 

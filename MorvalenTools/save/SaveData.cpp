@@ -2,9 +2,14 @@
 
 #include "MorvalenTools/save/SafeFile.h"
 #include "MorvalenTools/save/SerializationManager.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace MorvalenTools::Core::Save {
@@ -15,24 +20,71 @@ TF_REGISTER_TYPE(SaveData, "SaveData", "MorvalenTools.Core.Save.SaveData");
 
 SaveData::~SaveData() = default;
 
+namespace {
+// An authored absolute folder wins (the file goes where it says), but a shipped save should stay in
+// the player's data folder: anything else is reported by the content check.
+void CheckSaveLocation(tf::Asset& asset, std::vector<std::string>& problems) {
+    auto* save = dynamic_cast<SaveData*>(&asset);
+    FileConfiguration* config = save ? save->SaveConfigField() : nullptr;
+    if (!config) return;
+    const fs::path folder = fs::path(config->directory).lexically_normal();
+    const bool climbs = !folder.empty() && *folder.begin() == "..";
+    if (config->directoryMode == DirectoryMode::RelativeToPersistentDataPath && !folder.is_absolute() && !climbs)
+        return;
+    std::string shown = config->directory.substr(0, 200);
+    problems.push_back(fmt::format("saveConfig: the save location \"{}\" is outside the data folder", shown));
+}
+
+[[maybe_unused]] const bool kRule = (tf::AddContentRule(&CheckSaveLocation), true);
+}  // namespace
+
 void SaveData::Save() {
     OnBeforeSave();
-    SerializationManager::SaveToJson(*this, saveFileConfig_.GetFilePath(),
+    if (_unreadable) KeepUnreadableFile();
+    SerializationManager::SaveToJson(*this, _saveFileConfig.GetFilePath(),
                                      SerializationManager::ExistingFileResolveMode::Replace);
     OnAfterSave();
 }
 
 bool SaveData::Load() {
     OnBeforeLoad();
-    bool ok = SerializationManager::OverwriteFromJson(*this, saveFileConfig_.GetFilePath());
-    // Nothing is written here: the next Save() replaces a missing or bad file.
+    const std::string path = _saveFileConfig.GetFilePath();
+    bool ok = SerializationManager::OverwriteFromJson(*this, path);
+    // Nothing is written here: the next Save() replaces a missing or bad file, after keeping a bad one.
+    std::error_code ec;
+    _unreadable = !ok && fs::is_regular_file(fs::symlink_status(path, ec));
     if (!ok) ResetData();
     OnAfterLoad();
     return ok;
 }
 
+void SaveData::KeepUnreadableFile() {
+    _unreadable = false;
+    const std::string path = _saveFileConfig.GetFilePath();
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec))) return;
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
+    std::string aside = path + ".unreadable-" + date;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && n < 100; ++n)
+        aside = path + ".unreadable-" + date + "-" + std::to_string(n);
+    if (fs::exists(fs::symlink_status(aside, ec))) {
+        tf::Log::Errorf("[Save] The file at {} could not be read and no name is free to keep it; it is replaced", path);
+        return;
+    }
+    fs::rename(path, aside, ec);
+    if (ec)
+        tf::Log::Errorf("[Save] The file at {} could not be read nor kept aside: {}", path, ec.message());
+    else
+        tf::Log::Warningf("[Save] The file at {} could not be read; it is kept as {} and a new one is written",
+                                     path, aside);
+}
+
 void SaveData::Delete() {
-    const std::string path = saveFileConfig_.GetFilePath();
+    const std::string path = _saveFileConfig.GetFilePath();
     DeleteFile(path);
     std::error_code ec;
     fs::remove(SafeFile::TempPathOf(path), ec);  // a write cut short by a crash may have left it
@@ -43,20 +95,32 @@ void SaveData::DeleteFile(const std::string& filePath) {
     auto status = fs::symlink_status(filePath, ec);
     if (ec || !(fs::is_regular_file(status) || fs::is_symlink(status))) return;
     fs::remove(filePath, ec);
-    if (ec) tf::Log::Error("[Save] Error deleting the file at " + filePath);
+    if (ec) tf::Log::Errorf("[Save] Error deleting the file at {}", filePath);
+}
+
+void SaveData::OnBeforeSave() {
+    if (FileConfiguration* config = SaveConfigField()) UseFileConfig(*config);
+}
+
+void SaveData::OnBeforeLoad() {
+    if (FileConfiguration* config = SaveConfigField()) UseFileConfig(*config);
+}
+
+void SaveData::OnAfterLoad() {
+    if (FileConfiguration* config = SaveConfigField()) KeepAuthoredFileConfig(*config);
 }
 
 void SaveData::UseFileConfig(const FileConfiguration& saveConfig) {
-    if (!authoredConfig_) authoredConfig_ = saveConfig;
-    saveFileConfig_ = *authoredConfig_;
+    if (!_authoredConfig) _authoredConfig = saveConfig;
+    _saveFileConfig = *_authoredConfig;
 }
 
 void SaveData::KeepAuthoredFileConfig(FileConfiguration& saveConfig) {
-    if (!authoredConfig_ || saveConfig == *authoredConfig_) return;
-    tf::Log::Warning(fmt::format(
+    if (!_authoredConfig || saveConfig == *_authoredConfig) return;
+    tf::Log::Warningf(
         "[Save] The file at {} names another save location ({}); it is ignored and the save keeps its own",
-        saveFileConfig_.GetFilePath(), saveConfig.GetFilePath()));
-    saveConfig = *authoredConfig_;
+        _saveFileConfig.GetFilePath(), saveConfig.GetFilePath());
+    saveConfig = *_authoredConfig;
 }
 
 }  // namespace MorvalenTools::Core::Save

@@ -11,24 +11,9 @@ void ScriptableSaveData::ResetData() {
     currentLevel = 0;
 }
 
-void ScriptableSaveData::OnBeforeSave() {
-    SaveData::OnBeforeSave();
-    UseFileConfig(saveConfig);
-}
-
 void ScriptableSaveData::OnAfterSave() {
     SaveData::OnAfterSave();
     lastSaveDate = std::chrono::system_clock::now();
-}
-
-void ScriptableSaveData::OnBeforeLoad() {
-    SaveData::OnBeforeLoad();
-    UseFileConfig(saveConfig);
-}
-
-void ScriptableSaveData::OnAfterLoad() {
-    SaveData::OnAfterLoad();
-    KeepAuthoredFileConfig(saveConfig);
 }
 
 }  // namespace MorvalenTools::Core::Save

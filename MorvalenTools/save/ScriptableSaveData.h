@@ -15,10 +15,8 @@ public:
     std::chrono::system_clock::time_point lastSaveDate{};
 
     void ResetData() override;
-    void OnBeforeSave() override;
     void OnAfterSave() override;
-    void OnBeforeLoad() override;
-    void OnAfterLoad() override;
+    FileConfiguration* SaveConfigField() override { return &saveConfig; }
 
     void SaveInEditor() { Save(); }
     void LoadInEditor() { Load(); }

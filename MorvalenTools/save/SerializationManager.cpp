@@ -89,13 +89,13 @@ bool SerializationManager::WriteResolved(std::string_view bytes, const std::stri
                                          ExistingFileResolveMode mode) {
     std::string path;
     if (!ResolvePathConflict(filePath, path, mode)) {
-        tf::Log::Error("[Save] Error, can not solve conflict with file path name " + filePath);
+        tf::Log::Errorf("[Save] Error, can not solve conflict with file path name {}", filePath);
         return false;
     }
     std::string error;
     if (!SafeFile::Write(path, bytes, error)) {
         // The game goes on with its values in memory; the next save tries again.
-        tf::Log::Error(fmt::format("[Save] Error, fail to write file at {}: {}", path, error));
+        tf::Log::Errorf("[Save] Error, fail to write file at {}: {}", path, error);
         return false;
     }
     return true;
@@ -107,7 +107,7 @@ bool SerializationManager::SaveToJson(tf::RecordRef dataToSave, const std::strin
     try {
         text = tf::JsonWriter::Write(dataToSave);
     } catch (const std::exception& e) {  // out of memory
-        tf::Log::Error(fmt::format("[Save] Error, fail to write file at {}: {}", filePath, e.what()));
+        tf::Log::Errorf("[Save] Error, fail to write file at {}: {}", filePath, e.what());
         return false;
     }
     return WriteResolved(text, filePath, fileResolveMode);
@@ -119,7 +119,7 @@ bool SerializationManager::SaveToBinary(tf::RecordRef dataToSave, const std::str
     try {
         bytes = tf::BinaryEncoding::Write(dataToSave);
     } catch (const std::exception& e) {
-        tf::Log::Error(fmt::format("[Save] Error, fail to write file at {}: {}", filePath, e.what()));
+        tf::Log::Errorf("[Save] Error, fail to write file at {}: {}", filePath, e.what());
         return false;
     }
     return WriteResolved(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), filePath,
@@ -133,21 +133,21 @@ SerializationManager::ReadOutcome SerializationManager::ReadText(const std::stri
         case SafeFile::ReadStatus::Missing: return ReadOutcome::Missing;
         case SafeFile::ReadStatus::Failed: break;
     }
-    tf::Log::Error(fmt::format("[Save] Error, fail to load file at {}", filePath));
-    tf::Log::Info("[Save] Reason: " + error);
+    tf::Log::Errorf("[Save] Error, fail to load file at {}", filePath);
+    tf::Log::Infof("[Save] Reason: {}", error);
     return ReadOutcome::Failed;
 }
 
 void SerializationManager::ReportProblems(const std::string& filePath, const std::vector<std::string>& problems) {
     for (const std::string& problem : problems)
-        tf::Log::Warning(fmt::format("[Save] {} in the file at {}; the field keeps its value", problem, filePath));
+        tf::Log::Warningf("[Save] {} in the file at {}; the field keeps its value", problem, filePath);
 }
 
 // The outcome of reading a save: the load error and its reason, or the per-field problems.
 bool SerializationManager::Report(const tf::ReadResult& result, const std::string& filePath) {
     if (!result) {
-        tf::Log::Error(fmt::format("[Save] Error, fail to load file at {}", filePath));
-        tf::Log::Info("[Save] Reason: " + result.error);
+        tf::Log::Errorf("[Save] Error, fail to load file at {}", filePath);
+        tf::Log::Infof("[Save] Reason: {}", result.error);
         return false;
     }
     ReportProblems(filePath, result.problems);
@@ -169,7 +169,7 @@ bool SerializationManager::LoadFromBinary(tf::RecordRef into, const std::string&
     switch (ReadText(filePath, bytes)) {
         case ReadOutcome::Read: break;
         case ReadOutcome::Missing:
-            tf::Log::Error(fmt::format("[Save] Error, can not load from path {}", filePath));
+            tf::Log::Errorf("[Save] Error, can not load from path {}", filePath);
             return false;
         case ReadOutcome::Failed: return false;
     }

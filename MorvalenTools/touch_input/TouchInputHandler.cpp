@@ -15,12 +15,12 @@ TF_REGISTER_TYPE(TouchManagerSettings, "TouchManagerSettings", "MorvalenTools.To
 
 void TouchInputHandler::ResetShared() {
     _touchManager.reset();
-    _instance = nullptr;
+    Front::Clear();
 }
 
 TouchManager* TouchInputHandler::TOUCH_MANAGER() {
     if (_touchManager) return _touchManager.get();
-    TouchInputHandler* front = _instance.get();
+    TouchInputHandler* front = Front::Get();
     if (!front) {
         tf::Log::Error("[TouchInput] TOUCH_MANAGER was requested before any TouchInputHandler exists");
         return nullptr;
@@ -42,13 +42,13 @@ void TouchInputHandler::SetCursorMode(CursorMode mode) {
 }
 
 void TouchInputHandler::Awake() {
-    if (TouchInputHandler* earlier = _instance.get(); earlier && earlier != this) {
+    if (TouchInputHandler* earlier = Front::Get(); earlier && earlier != this) {
         if (earlier->gameObject() == gameObject())
             tf::Destroy(earlier);  // never take the new front down with the old one
         else
             tf::Destroy(earlier->gameObject());
     }
-    _instance = this;
+    Front::Set(this);
     if (autoEnabledOnStart) SetActive(true);
 }
 
@@ -82,7 +82,7 @@ void TouchInputHandler::ResetControls() {}
 void TouchInputHandler::Update() {
     // Only the current front advances the manager: a replaced front lives until the end of the frame
     // and must not process the same touches a second time.
-    if (!_isInputActive || _instance.get() != this) return;
+    if (!_isInputActive || Front::Get() != this) return;
     if (TouchManager* manager = TOUCH_MANAGER()) manager->UpdateTouch();
 }
 

@@ -6,6 +6,8 @@
 //   TouchInputHandler::TOUCH_MANAGER()->OnNextDown.Add([&](FingerTouch&) { ... });
 #pragma once
 
+#include "MorvalenTools/core/InstanceSlot.h"
+
 #include "MorvalenTools/touch_input/TouchManager.h"
 #include "MorvalenTools/touch_input/TouchManagerSettings.h"
 #include "engine/assets/AssetRef.h"
@@ -26,7 +28,7 @@ public:
     static constexpr int ExecutionOrder = -1000;
 
     // The current front; empty once it is destroyed.
-    static TouchInputHandler* INSTANCE() { return _instance.get(); }
+    static TouchInputHandler* INSTANCE() { return Front::Get(); }
     // The single manager, created on the first request from the front's settings and kept for the rest
     // of the run. Asking before any front exists is an error (logged; null).
     static TouchManager* TOUCH_MANAGER();
@@ -68,7 +70,9 @@ private:
     tf::Routine DelayInputActivation(bool value, float delay);
     static void ResetShared();
 
-    static inline tf::Ref<TouchInputHandler> _instance;
+    // The front is kept as the toolkit's singletons keep theirs; it is not one of them (no policies, no
+    // lookup): the last one created wins.
+    using Front = MorvalenTools::Core::DesignPatterns::InstanceSlot<TouchInputHandler>;
     static inline std::unique_ptr<TouchManager> _touchManager;
     bool _isInputActive = false;
     tf::RoutineHandle _pendingSwitch;

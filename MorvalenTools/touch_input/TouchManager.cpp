@@ -13,7 +13,9 @@ namespace MorvalenTools::TouchInput {
 TouchManager::TouchManager(std::shared_ptr<TouchManagerSettings> settings)
     : _settings(settings ? std::move(settings) : std::make_shared<TouchManagerSettings>()) {
     SetRectZone(_settings->touchRectArea);
-    const auto slots = static_cast<std::size_t>(std::max(_settings->MaxSimultaneousTouch, 0));
+    // Settings made in code skip the asset's range check: never allocate past what a screen delivers.
+    const auto slots = static_cast<std::size_t>(
+        std::clamp(_settings->MaxSimultaneousTouch, 0, TouchManagerSettings::kMaxSimultaneousTouch));
     _previousPos.assign(slots, tf::Vector2(0));
     _currentFinger.assign(slots, std::nullopt);
 }

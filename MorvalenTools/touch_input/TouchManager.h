@@ -23,10 +23,10 @@ namespace MorvalenTools::TouchInput {
 enum class TouchState { NONE = 0, SINGLE = 1, DOUBLE = 2 };
 enum class TouchMoveType { None = 0, Up = 1, Down = 2, Right = 3, Left = 4 };
 
-// Handler types of the events.
-using TouchMoveAction = std::function<void(FingerTouch&)>;
-using TouchMoveEvent = std::function<void(TouchMoveType)>;
-using TwoFingerAction = std::function<void(float)>;
+// The events' types, by the names of their handler kinds.
+using TouchMoveAction = tf::Event<FingerTouch&>;
+using TouchMoveEvent = tf::Event<TouchMoveType>;
+using TwoFingerAction = tf::Event<float>;
 
 class TouchManager {
 public:
@@ -70,19 +70,19 @@ public:
     // The live record of a slot, or null.
     const FingerTouch* currentFinger(int slot) const;
 
-    tf::Event<FingerTouch&> OnTouchDown;
-    tf::Event<FingerTouch&> OnNextDown;  // one-shot
-    tf::Event<FingerTouch&> OnTouchHeld;
-    tf::Event<FingerTouch&> OnTouchUp;
-    tf::Event<FingerTouch&> OnTouchUpNoDrag;
-    tf::Event<FingerTouch&> OnTouchUpAfterDrag;
-    tf::Event<FingerTouch&> OnTap;
-    tf::Event<FingerTouch&> OnNextTap;   // one-shot
+    TouchMoveAction OnTouchDown;
+    TouchMoveAction OnNextDown;  // one-shot
+    TouchMoveAction OnTouchHeld;
+    TouchMoveAction OnTouchUp;
+    TouchMoveAction OnTouchUpNoDrag;
+    TouchMoveAction OnTouchUpAfterDrag;
+    TouchMoveAction OnTap;
+    TouchMoveAction OnNextTap;   // one-shot
     tf::Event<SwipeInfo&> onSwipe;
     tf::Event<SwipeInfo&> onNextSwipe;   // one-shot
-    tf::Event<TouchMoveType> OnMove;
-    tf::Event<float> OnPinchHeld;
-    tf::Event<float> OnTurnHeld;
+    TouchMoveEvent OnMove;
+    TwoFingerAction OnPinchHeld;
+    TwoFingerAction OnTurnHeld;
 
 private:
     void TouchByTouch(float dt);

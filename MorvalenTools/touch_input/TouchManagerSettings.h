@@ -5,11 +5,18 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
+#include "engine/reflect/FieldChecks.h"
+
+#include <string>
+#include <vector>
 
 namespace MorvalenTools::TouchInput {
 
 class TouchManagerSettings : public tf::Asset {
 public:
+    // No screen tracks more fingers; the slots are allocated up front.
+    static constexpr int kMaxSimultaneousTouch = 10;
+
     bool useRectZone = true;                 // only touches inside (or, inverted, outside) the zone count
     bool touchZoneInverse = false;           // take the touches outside the zone instead
     tf::Rect touchRectArea{0, 0, 1, 1};      // the zone, in fractions of the screen
@@ -41,6 +48,10 @@ public:
         v("swipeMinLength", swipeMinLength);
     }
     TF_VISIT_FIELDS
+
+    void Validate(std::vector<std::string>& problems) {
+        tf::KeepInRange(problems, "MaxSimultaneousTouch", MaxSimultaneousTouch, 1, kMaxSimultaneousTouch);
+    }
 };
 
 }  // namespace MorvalenTools::TouchInput

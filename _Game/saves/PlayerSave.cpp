@@ -39,14 +39,14 @@ void PlayerSave::AddSeenWeapon(WeaponType kind) {
     auto group = std::find_if(seenWeapons.begin(), seenWeapons.end(),
                               [&](const WeaponSeenGroup& g) { return g.type == kind; });
     if (group == seenWeapons.end()) {
-        tf::Log::Error(fmt::format("[Save] PlayerSave has no seen-weapons group for weapon kind {}",
-                                   static_cast<int>(kind)));
+        tf::Log::Errorf("[Save] PlayerSave has no seen-weapons group for weapon kind {}",
+                                   static_cast<int>(kind));
         return;
     }
     std::vector<bool>& list = group->list;
     if (lastWeaponIndexInGroup < 0 || static_cast<std::size_t>(lastWeaponIndexInGroup) >= list.size()) {
-        tf::Log::Error(fmt::format("[Save] PlayerSave lastWeaponIndexInGroup {} is outside the group of kind {}",
-                                   lastWeaponIndexInGroup, static_cast<int>(kind)));
+        tf::Log::Errorf("[Save] PlayerSave lastWeaponIndexInGroup {} is outside the group of kind {}",
+                                   lastWeaponIndexInGroup, static_cast<int>(kind));
         return;
     }
     list[static_cast<std::size_t>(lastWeaponIndexInGroup)] = true;
@@ -60,34 +60,21 @@ void PlayerSave::ResetData() {
     level = 0;
 }
 
-void PlayerSave::OnBeforeSave() {
-    SaveData::OnBeforeSave();
-    UseFileConfig(saveConfig);
-}
-
-void PlayerSave::OnAfterSave() { SaveData::OnAfterSave(); }
-
-void PlayerSave::OnBeforeLoad() {
-    SaveData::OnBeforeLoad();
-    UseFileConfig(saveConfig);
-}
-
 void PlayerSave::OnAfterLoad() {
     SaveData::OnAfterLoad();
-    KeepAuthoredFileConfig(saveConfig);
     RepairInvalidValues();
 }
 
 void PlayerSave::RepairInvalidValues() {
     const std::string file = saveFileConfig().GetFilePath();
     if (level < 0) {
-        tf::Log::Warning(fmt::format("[Save] PlayerSave level {} in {} is below 0; repaired to 0", level, file));
+        tf::Log::Warningf("[Save] PlayerSave level {} in {} is below 0; repaired to 0", level, file);
         level = 0;
     }
     if (lastWeaponIndexInGroup < 0 || lastWeaponIndexInGroup >= kPerGroup) {
         int repaired = std::clamp(lastWeaponIndexInGroup, 0, kPerGroup - 1);
-        tf::Log::Warning(fmt::format("[Save] PlayerSave lastWeaponIndexInGroup {} in {} is outside 0..{}; repaired to {}",
-                                     lastWeaponIndexInGroup, file, kPerGroup - 1, repaired));
+        tf::Log::Warningf("[Save] PlayerSave lastWeaponIndexInGroup {} in {} is outside 0..{}; repaired to {}",
+                                     lastWeaponIndexInGroup, file, kPerGroup - 1, repaired);
         lastWeaponIndexInGroup = repaired;
     }
     if (!IsValidGroupList(seenWeapons)) {
@@ -102,10 +89,10 @@ void PlayerSave::RepairInvalidValues() {
                 target.list[i] = found->list[i];
             if (AllSet(target.list)) std::fill(target.list.begin(), target.list.end(), false);
         }
-        tf::Log::Warning(fmt::format(
+        tf::Log::Warningf(
             "[Save] PlayerSave seenWeapons in {} does not hold the six weapon kinds in order with three entries "
             "each; repaired",
-            file));
+            file);
         seenWeapons = std::move(repaired);
     }
 }

@@ -49,10 +49,8 @@ public:
     void DeleteFileInEditor() { Delete(); }
 
     void ResetData() override;
-    void OnBeforeSave() override;
-    void OnAfterSave() override;
-    void OnBeforeLoad() override;
-    void OnAfterLoad() override;
+    void OnAfterLoad() override;  // repairs what an edited file broke
+    MorvalenTools::Core::Save::FileConfiguration* SaveConfigField() override { return &saveConfig; }
 
     // Six groups in SEEN_WEAPONS_ORDER, each with three false entries.
     static std::vector<WeaponSeenGroup> DefaultSeenWeapons();

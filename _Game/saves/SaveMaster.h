@@ -8,6 +8,7 @@
 #include "MorvalenTools/save/SaveData.h"
 #include "engine/assets/AssetRef.h"
 
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -36,4 +37,6 @@ public:
         v("_saves", _saves);
     }
     TF_VISIT_FIELDS
+
+    void Validate(std::vector<std::string>& problems);
 };

@@ -82,6 +82,6 @@ void SerializedDate::Set(DateTime date) { sDate = Format(date); }
 
 SerializedDate::DateTime SerializedDate::Get() const {
     if (auto date = Parse(sDate)) return *date;
-    tf::Log::Error("cant parse " + sDate);
+    tf::Log::Errorf("cant parse {}", sDate);
     return std::chrono::system_clock::now();
 }

@@ -10,20 +10,3 @@ void UserSave::ResetData() {
     LastTimePlayed.Set(std::chrono::system_clock::now());
     GameOptions.Reset();
 }
-
-void UserSave::OnBeforeSave() {
-    SaveData::OnBeforeSave();
-    UseFileConfig(saveConfig);
-}
-
-void UserSave::OnAfterSave() { SaveData::OnAfterSave(); }
-
-void UserSave::OnBeforeLoad() {
-    SaveData::OnBeforeLoad();
-    UseFileConfig(saveConfig);
-}
-
-void UserSave::OnAfterLoad() {
-    SaveData::OnAfterLoad();
-    KeepAuthoredFileConfig(saveConfig);
-}

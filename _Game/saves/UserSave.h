@@ -17,10 +17,7 @@ public:
     void DeleteFileInEditor() { Delete(); }
 
     void ResetData() override;
-    void OnBeforeSave() override;
-    void OnAfterSave() override;
-    void OnBeforeLoad() override;
-    void OnAfterLoad() override;
+    MorvalenTools::Core::Save::FileConfiguration* SaveConfigField() override { return &saveConfig; }
 
     template <class V>
     void Fields(V& v) {

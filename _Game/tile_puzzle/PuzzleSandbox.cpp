@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Game::Scripts::TilePuzzle {
 
 TF_REGISTER_TYPE(PuzzleSandbox, "PuzzleSandbox", "_Game.Scripts.TilePuzzle.PuzzleSandbox");
@@ -25,6 +28,13 @@ const char* KindName(WeaponType kind) {
 }
 }  // namespace
 
+// The puzzle level of picture `index`: saturates instead of overflowing (the grid stops growing long
+// before).
+int PuzzleSandbox::LevelOf(int startLevel, int index) {
+    const long long level = static_cast<long long>(startLevel) + index;
+    return static_cast<int>(std::clamp<long long>(level, 0, std::numeric_limits<int>::max()));
+}
+
 void PuzzleSandbox::Start() {
     TilePuzzle* puzzle = tilePuzzle.get();
     TilePuzzleData* data = puzzleData.get();
@@ -34,20 +44,20 @@ void PuzzleSandbox::Start() {
     }
     SaveMaster::LoadAll();
     puzzle->PuzzleCompleted.Add(this, &PuzzleSandbox::OnPuzzleCompleted);
-    subscribed_ = puzzle;
+    _subscribed = puzzle;
     Deal(data->GetRandomWeaponData(0));
     puzzle->EnablePuzzle();
 }
 
 void PuzzleSandbox::OnDestroy() {
-    if (TilePuzzle* puzzle = subscribed_.get()) puzzle->PuzzleCompleted.Remove(this, &PuzzleSandbox::OnPuzzleCompleted);
+    if (TilePuzzle* puzzle = _subscribed.get()) puzzle->PuzzleCompleted.Remove(this, &PuzzleSandbox::OnPuzzleCompleted);
 }
 
 void PuzzleSandbox::Deal(std::shared_ptr<WeaponData> weapon) {
     TilePuzzle* puzzle = tilePuzzle.get();
     TilePuzzleData* data = puzzleData.get();
     if (!puzzle || !data) return;
-    const int level = data->StartLevel() + _puzzleIndex;
+    const int level = LevelOf(data->StartLevel(), _puzzleIndex);
     puzzle->Setup(data->Width(), data->Height(), level, std::move(weapon));
     puzzle->ShowPuzzle();
 }
@@ -57,15 +67,19 @@ void PuzzleSandbox::OnPuzzleCompleted(tf::Vector3, tf::Vector3, tf::Vector3, tf:
     TilePuzzleData* data = puzzleData.get();
     if (!puzzle || !data) return;
     std::shared_ptr<WeaponData> forged = puzzle->WeaponDataAsset();
-    ++_puzzleIndex;
+    if (_puzzleIndex < std::numeric_limits<int>::max()) ++_puzzleIndex;
     PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
     if (save && forged)
         save->AddSeenWeapon(*forged);
     else if (!save)
         tf::Log::Error("[PuzzleSandbox] there is no PlayerSave to record the forged weapon in");
     std::shared_ptr<WeaponData> next = data->GetRandomWeaponData(_puzzleIndex);
-    const int level = data->StartLevel() + _puzzleIndex;
-    if (next) next->SetLevel(level);
+    const int level = LevelOf(data->StartLevel(), _puzzleIndex);
+    if (next) {
+        next->SetLevel(level);
+        // Decoded now, while the finished picture explodes, rather than on the frame it is dealt.
+        if (tf::Texture2D* picture = next->Texture()) picture->Prefetch();
+    }
     if (forged)
         tf::Log::Infof("[PuzzleSandbox] forged {} ({}); next picture at puzzle level {}", forged->assetPath(),
                        KindName(forged->weaponType), level);

@@ -29,6 +29,8 @@ public:
 
     // Pictures completed since the sandbox started.
     int PuzzleIndex() const { return _puzzleIndex; }
+    // The puzzle level of picture `index` from `startLevel`, saturating at the largest int.
+    static int LevelOf(int startLevel, int index);
 
     template <class V>
     void Fields(V& v) {
@@ -45,7 +47,7 @@ private:
     void Deal(std::shared_ptr<WeaponData> weapon);
 
     int _puzzleIndex = 0;
-    tf::Ref<TilePuzzle> subscribed_;
+    tf::Ref<TilePuzzle> _subscribed;
 };
 
 }  // namespace Game::Scripts::TilePuzzle

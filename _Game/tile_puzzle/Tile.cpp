@@ -33,15 +33,15 @@ Tile* Tile::AddTo(tf::GameObject& object) {
 }
 
 void Tile::SetCurrentPosition(Vector2Int position) {
-    currentPosition_ = position;
-    if (grid_) grid_->MarkCellsChanged();
+    _currentPosition = position;
+    if (_grid) _grid->MarkCellsChanged();
 }
 
-tf::Rigidbody* Tile::RigidBody() const { return rigidBody_.get(); }
-void Tile::SetRigidBody(tf::Rigidbody* body) { rigidBody_ = body; }
+tf::Rigidbody* Tile::RigidBody() const { return _rigidBody.get(); }
+void Tile::SetRigidBody(tf::Rigidbody* body) { _rigidBody = body; }
 
 void Tile::CreateMesh(bool flip) {
-    if (!faceMaterial_ || !grid_) return;
+    if (!_faceMaterial || !_grid) return;
     auto* filter = GetComponent<tf::MeshFilter>();
     auto* renderer = GetComponent<tf::MeshRenderer>();
     if (!filter || !renderer) return;
@@ -50,12 +50,12 @@ void Tile::CreateMesh(bool flip) {
     mesh->SetName("tile_face");
     filter->SetMesh(mesh);
 
-    const Vector2 s = grid_->TileSize();
+    const Vector2 s = _grid->TileSize();
     mesh->SetVertices({{-s.x / 2, +s.y / 2, 0}, {+s.x / 2, +s.y / 2, 0}, {+s.x / 2, -s.y / 2, 0}, {-s.x / 2, -s.y / 2, 0}});
 
-    const tf::Rect r = grid_->SourceRect();
-    const float du = r.width / static_cast<float>(grid_->Width());
-    const float dv = r.height / static_cast<float>(grid_->Height());
+    const tf::Rect r = _grid->SourceRect();
+    const float du = r.width / static_cast<float>(_grid->Width());
+    const float dv = r.height / static_cast<float>(_grid->Height());
     const auto cx = static_cast<float>(_correctPosition.x);
     const auto cy = static_cast<float>(_correctPosition.y);
     float uMid = r.x + du * cx + du / 2;
@@ -73,19 +73,19 @@ void Tile::CreateMesh(bool flip) {
     mesh->RecalculateNormals();
 
     _meshRenderer = renderer;
-    renderer->SetSharedMaterial(faceMaterial_);
-    renderer->material()->SetFloat(Grayscale(), enabled_ ? 1.f : 0.f);
+    renderer->SetSharedMaterial(_faceMaterial);
+    renderer->material()->SetFloat(Grayscale(), _enabled ? 1.f : 0.f);
 
     ResetPosition();
     CreateDepthMeshObject();
 }
 
 void Tile::CreateDepthMeshObject() {
-    if (!material_ || !grid_) return;
+    if (!_material || !_grid) return;
     tf::GameObject* depth = tf::GameObject::Create("depth_object", gameObject()->scene());
     auto mesh = std::make_shared<tf::Mesh>();
     mesh->SetName("tile_depth");
-    const Vector2 s = grid_->TileSize();
+    const Vector2 s = _grid->TileSize();
     const float x = s.x / 2, y = s.y / 2;
     mesh->SetVertices({{-x, -y, 0}, {+x, -y, 0}, {+x, +y, 0}, {-x, +y, 0},
                        {-x, -y, 1}, {+x, -y, 1}, {+x, +y, 1}, {-x, +y, 1}});
@@ -97,14 +97,14 @@ void Tile::CreateDepthMeshObject() {
                         2, 3, 7, 7, 6, 2});  // top side
     mesh->RecalculateNormals();
     depth->AddComponent<tf::MeshFilter>()->SetMesh(std::move(mesh));
-    depth->AddComponent<tf::MeshRenderer>()->SetSharedMaterial(material_);
+    depth->AddComponent<tf::MeshRenderer>()->SetSharedMaterial(_material);
     depth->SetLayer(gameObject()->layer());
     depth->transform()->SetParent(transform(), false);
 }
 
 void Tile::ResetPosition() {
     if (transform()->localScale() != tf::Vec3::one) transform()->SetLocalScale(tf::Vec3::one);
-    if (grid_) transform()->SetLocalPosition(grid_->GetTargetPosition(currentPosition_));
+    if (_grid) transform()->SetLocalPosition(_grid->GetTargetPosition(_currentPosition));
 }
 
 bool Tile::IsRightSideNeighbor(const Tile& other) const {
@@ -117,7 +117,7 @@ bool Tile::IsDownSideNeighbor(const Tile& other) const {
 
 bool Tile::IsSwappedNeighbors(const Tile& other) const {
     const Vector2Int a = _correctPosition, b = other._correctPosition;
-    const Vector2Int ca = currentPosition_, cb = other.currentPosition_;
+    const Vector2Int ca = _currentPosition, cb = other._currentPosition;
     if (a.x == b.x && std::abs(a.y - b.y) == 1) {
         if (ca.y == cb.y) return false;
         return (ca.y < cb.y) == (a.y < b.y);
@@ -136,7 +136,7 @@ void Tile::StopMoving() {
 
 void Tile::JumpTo(Vector2Int tilePosition) {
     SetCurrentPosition(tilePosition);
-    const Vector3 to = grid_->GetTargetPosition(tilePosition);
+    const Vector3 to = _grid->GetTargetPosition(tilePosition);
     const Vector3 from = transform()->localPosition();
     // The hop's path: from + (to - from) * t, to.z read anew (a lift in progress is followed), plus
     // 4t - 4t^2 along +z, behind the resting tiles.
@@ -160,12 +160,12 @@ void Tile::JumpTo(Vector2Int tilePosition) {
 
 void Tile::MoveTo(Vector2Int tilePosition) {
     SetCurrentPosition(tilePosition);
-    const Vector3 target = grid_->GetTargetPosition(tilePosition);
+    const Vector3 target = _grid->GetTargetPosition(tilePosition);
     _moveTween = tf::Tweens::LocalMove(transform(), {target.x, target.y, _localZ}, 0.5f)->SetEase(tf::Ease::OutElastic);
 }
 
 void Tile::MoveToCurrentPosition(std::function<void()> onComplete) {
-    const Vector3 target = grid_->GetTargetPosition(currentPosition_);
+    const Vector3 target = _grid->GetTargetPosition(_currentPosition);
     _localZ = 0;
     tf::Tween* tween = tf::Tweens::LocalMove(transform(), target, 0.5f)->SetEase(tf::Ease::OutElastic);
     if (onComplete) tween->OnComplete(std::move(onComplete));
@@ -209,12 +209,12 @@ void Tile::Fade(float from, float to) {
 }
 
 void Tile::Disable() {
-    enabled_ = false;
+    _enabled = false;
     Fade(1, 0);
 }
 
 void Tile::Enable() {
-    enabled_ = true;
+    _enabled = true;
     Fade(0, 1);
 }
 

@@ -38,20 +38,20 @@ public:
     // Adds a tile, with the mesh filter and mesh renderer it always comes with, to `object`.
     static Tile* AddTo(tf::GameObject& object);
 
-    const std::shared_ptr<tf::Material>& FaceMaterial() const { return faceMaterial_; }
-    void SetFaceMaterial(std::shared_ptr<tf::Material> material) { faceMaterial_ = std::move(material); }
-    const std::shared_ptr<tf::Material>& Material() const { return material_; }
-    void SetMaterial(std::shared_ptr<tf::Material> material) { material_ = std::move(material); }
-    TilesGrid* Grid() const { return grid_; }
-    void SetGrid(TilesGrid* grid) { grid_ = grid; }
-    tf::Vector2Int CurrentPosition() const { return currentPosition_; }
+    const std::shared_ptr<tf::Material>& FaceMaterial() const { return _faceMaterial; }
+    void SetFaceMaterial(std::shared_ptr<tf::Material> material) { _faceMaterial = std::move(material); }
+    const std::shared_ptr<tf::Material>& Material() const { return _material; }
+    void SetMaterial(std::shared_ptr<tf::Material> material) { _material = std::move(material); }
+    TilesGrid* Grid() const { return _grid; }
+    void SetGrid(TilesGrid* grid) { _grid = grid; }
+    tf::Vector2Int CurrentPosition() const { return _currentPosition; }
     void SetCurrentPosition(tf::Vector2Int position);
     tf::Vector2Int CorrectPosition() const { return _correctPosition; }
     void SetCorrectPosition(tf::Vector2Int position) { _correctPosition = position; }
     tf::Rigidbody* RigidBody() const;
     void SetRigidBody(tf::Rigidbody* body);
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled) { _enabled = enabled; }
     // The current lift (local z used whenever the tile is placed by hand).
     float LocalZ() const { return _localZ; }
 
@@ -95,13 +95,13 @@ private:
     friend class TilesGrid;  // the scramble swaps cells without rebuilding the grid's cell lookup
     void Fade(float from, float to);
 
-    std::shared_ptr<tf::Material> faceMaterial_;
-    std::shared_ptr<tf::Material> material_;
-    TilesGrid* grid_ = nullptr;
-    tf::Vector2Int currentPosition_{0};
+    std::shared_ptr<tf::Material> _faceMaterial;
+    std::shared_ptr<tf::Material> _material;
+    TilesGrid* _grid = nullptr;
+    tf::Vector2Int _currentPosition{0};
     tf::Vector2Int _correctPosition{0};
-    tf::Ref<tf::Rigidbody> rigidBody_;
-    bool enabled_ = true;
+    tf::Ref<tf::Rigidbody> _rigidBody;
+    bool _enabled = true;
     tf::TweenHandle _moveTween;
     float _localZ = 0;
     tf::TweenHandle _zTween;

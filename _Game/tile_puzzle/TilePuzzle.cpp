@@ -76,13 +76,13 @@ void TilePuzzle::HidePuzzle(bool immediate) {
     if (immediate)
         camera->transform()->SetPosition({0, kHiddenCameraY, 0});
     else
-        tf::Tweens::MoveY(camera->transform(), kHiddenCameraY, 0.5f)->SetEase(tf::Ease::OutBack);
+        tf::Tweens::MoveY(camera->transform(), kHiddenCameraY, kShowHideSeconds)->SetEase(tf::Ease::OutBack);
 }
 
 void TilePuzzle::ShowPuzzle() {
     tf::Camera* camera = overlayCamera.get();
     if (!camera) return;
-    tf::Tweens::MoveY(camera->transform(), 0, 0.5f)->SetEase(tf::Ease::OutBack);
+    tf::Tweens::MoveY(camera->transform(), 0, kShowHideSeconds)->SetEase(tf::Ease::OutBack);
 }
 
 void TilePuzzle::Setup(float width, float height, int level,
@@ -99,7 +99,10 @@ void TilePuzzle::Setup(float width, float height, int level,
     _weaponData = std::move(weaponData);
     _puzzleWidth = width;
     _puzzleHeight = height;
+    std::shared_ptr<tf::Texture2D> shown = _texture;
     _texture = _weaponData->TextureAsset();
+    // The picture no longer shown gives back its pixels; it is decoded again if it is dealt again.
+    if (shown && shown != _texture) shown->ReleasePixels();
     if (!_texture) {
         tf::Log::Errorf("[TilePuzzle] weapon {} has no picture; its tiles are blank", _weaponData->assetPath());
         _texture = tf::Texture2D::whiteTexture();
@@ -126,8 +129,8 @@ void TilePuzzle::InitLevel(int level) {
         tileFaceMaterial->SetMainTexture(_texture);
     else
         tf::Log::Error("[TilePuzzle] tileFaceMaterial is not set; the tiles have no face");
-    const float areaWidth = W / H * 10;
-    _grid->Setup(level, _enabled, BackPlane(), {0, 0}, {areaWidth, 10}, areaWidth / 10, shown,
+    const float areaWidth = W / H * kAreaHeight;
+    _grid->Setup(level, _enabled, BackPlane(), {0, 0}, {areaWidth, kAreaHeight}, areaWidth / kAreaHeight, shown,
                  tileFaceMaterial.asset(), tileMaterial.asset());
     _grid->Shuffle(level);
     _grid->InitPositions();
@@ -156,13 +159,13 @@ void TilePuzzle::ExplodeAndHidePuzzle() {
 
 // ---- touch mapping ----
 
-Vector3 TilePuzzle::HitBackPlane(Vector2 pos) const {
+std::optional<Vector3> TilePuzzle::HitBackPlane(Vector2 pos) const {
     tf::Collider* plane = backPlaneCollider.get();
     tf::Camera* camera = overlayCamera.get();
-    Vector3 point(0);  // a miss is not told apart: it reads as the world origin
-    if (plane && camera)
-        if (auto hit = plane->Raycast(camera->ScreenPointToRay({pos.x, pos.y, 0}), 1000)) point = hit->point;
-    return point - (plane ? plane->transform()->position() : tf::Vec3::zero);
+    if (!plane || !camera) return std::nullopt;
+    auto hit = plane->Raycast(camera->ScreenPointToRay({pos.x, pos.y, 0}), kBackPlaneRayLength);
+    if (!hit) return std::nullopt;
+    return hit->point - plane->transform()->position();
 }
 
 Vector3 TilePuzzle::ScreenPoint(const Vector3& world) const {
@@ -179,13 +182,9 @@ Vector3 TilePuzzle::LocalToScreenPoint(const Vector3& local) const {
 
 void TilePuzzle::OnTouchDown(FingerTouch& finger) {
     if (!_ready || _completed || _moving || _grid->IsComplete()) return;
-    if (finger.isOverUI) {  // a touch on a panel over the puzzle is the panel's
-        _selectedTile = nullptr;
-        return;
-    }
-    const Vector3 p = HitBackPlane(finger.current);
+    const std::optional<Vector3> p = HitBackPlane(finger.current);
     _currentDragMode = DragMode::None;
-    const std::optional<Vector2Int> cell = _grid->IsInsideTile(p.x, p.y);
+    const std::optional<Vector2Int> cell = p ? _grid->IsInsideTile(p->x, p->y) : std::nullopt;
     if (!cell) {
         // A selection kept by a release while disabled must not be dragged from off the grid.
         _selectedTile = nullptr;
@@ -225,8 +224,10 @@ void TilePuzzle::OnTouchHeld(FingerTouch& finger) {
     // Follow: the block moves rigidly by the finger's whole displacement on the plane since touch down.
     const bool horizontal = _currentDragMode == DragMode::Horizontal;
     const Vector3 sel = _grid->GetTargetPosition(selected->CurrentPosition());
-    const Vector3 s = HitBackPlane(finger.start);
-    const Vector3 c = HitBackPlane(finger.current);
+    const std::optional<Vector3> start = HitBackPlane(finger.start);
+    const std::optional<Vector3> now = HitBackPlane(finger.current);
+    if (!start || !now) return;  // off the plane: the block waits where it is
+    const Vector3 s = *start, c = *now;
     for (const auto& t : _capturedTiles) {
         Tile* tile = t.get();
         if (!tile) continue;
@@ -316,54 +317,38 @@ void TilePuzzle::OnTouchUp(FingerTouch& /*finger*/) {
 
 // ---- blocks ----
 
-void TilePuzzle::CaptureVerticalTiles() {
+void TilePuzzle::CaptureTiles(DragMode axis) {
     Tile* selected = _selectedTile.get();
     if (!selected) return;
     _capturedTiles.clear();
+    const bool rows = axis == DragMode::Vertical;
     const Vector2Int at = selected->CurrentPosition();
-    std::vector<int> rows{at.y};
+    const int line = rows ? at.y : at.x;               // the selected row or column
+    const int lines = rows ? _grid->Height() : _grid->Width();
+    const int across = rows ? _grid->Width() : _grid->Height();
+    auto tileAt = [&](int l, int k) { return rows ? _grid->GetTile(k, l) : _grid->GetTile(l, k); };
+    // `next` is the correct neighbour below (rows) or to the right (columns) of `tile`.
+    auto joined = [rows](const Tile& tile, const Tile& next) {
+        return rows ? tile.IsDownSideNeighbor(next) : tile.IsRightSideNeighbor(next);
+    };
+    _capturedLines.assign(1, line);
     Tile* prev = selected;
-    for (int r = at.y + 1; r < _grid->Height(); ++r) {
-        Tile* t = _grid->GetTile(at.x, r);
-        if (!t || !prev->IsDownSideNeighbor(*t)) break;
-        rows.push_back(r);
+    for (int l = line + 1; l < lines; ++l) {
+        Tile* t = tileAt(l, rows ? at.x : at.y);
+        if (!t || !joined(*prev, *t)) break;
+        _capturedLines.push_back(l);
         prev = t;
     }
     prev = selected;
-    for (int r = at.y - 1; r >= 0; --r) {
-        Tile* t = _grid->GetTile(at.x, r);
-        if (!t || !t->IsDownSideNeighbor(*prev)) break;
-        rows.push_back(r);
+    for (int l = line - 1; l >= 0; --l) {
+        Tile* t = tileAt(l, rows ? at.x : at.y);
+        if (!t || !joined(*t, *prev)) break;
+        _capturedLines.push_back(l);
         prev = t;
     }
-    for (int row : rows)
-        for (int c = 0; c < _grid->Width(); ++c)
-            if (Tile* t = _grid->GetTile(c, row)) _capturedTiles.emplace_back(t);
-}
-
-void TilePuzzle::CaptureHorizontalTiles() {
-    Tile* selected = _selectedTile.get();
-    if (!selected) return;
-    _capturedTiles.clear();
-    const Vector2Int at = selected->CurrentPosition();
-    std::vector<int> columns{at.x};
-    Tile* prev = selected;
-    for (int c = at.x + 1; c < _grid->Width(); ++c) {
-        Tile* t = _grid->GetTile(c, at.y);
-        if (!t || !prev->IsRightSideNeighbor(*t)) break;
-        columns.push_back(c);
-        prev = t;
-    }
-    prev = selected;
-    for (int c = at.x - 1; c >= 0; --c) {
-        Tile* t = _grid->GetTile(c, at.y);
-        if (!t || !t->IsRightSideNeighbor(*prev)) break;
-        columns.push_back(c);
-        prev = t;
-    }
-    for (int column : columns)
-        for (int r = 0; r < _grid->Height(); ++r)
-            if (Tile* t = _grid->GetTile(column, r)) _capturedTiles.emplace_back(t);
+    for (int l : _capturedLines)
+        for (int k = 0; k < across; ++k)
+            if (Tile* t = tileAt(l, k)) _capturedTiles.emplace_back(t);
 }
 
 void TilePuzzle::UpdateCapturedTilesBounds() {
@@ -460,9 +445,9 @@ void TilePuzzle::ValidateVertical(int dx) {
     const Vector3 S = spotTransform ? spotTransform->position() : tf::Vec3::zero;
     const Vector3 position((x1 + x2) / 2 + S.x, _grid->Offset().y + S.y, S.z);
     if (tf::FeedbackPlayer* fusion = fusionFeedbacks.get()) {
-        fusion->transform()->SetLocalScale({16, 16, 0});
-        fusion->transform()->SetRotation(tf::Quaternion::Euler(0, 0, 90));
-        fusion->PlayFeedbacks(position, 1.f);
+        fusion->transform()->SetLocalScale({kColumnSeamScale, kColumnSeamScale, 0});
+        fusion->transform()->SetRotation(tf::Quaternion::Euler(0, 0, 90));  // the effect lies along the seam
+        fusion->PlayFeedbacks(position, kFusionIntensity);
     }
     ConnectionValidated.Invoke(ScreenPoint(position), DragMode::Vertical);
 }
@@ -473,9 +458,9 @@ void TilePuzzle::ValidateHorizontal(int dy) {
     const Vector3 S = spotTransform ? spotTransform->position() : tf::Vec3::zero;
     const Vector3 position(_grid->Offset().x + S.x, (y1 + y2) / 2 + S.y, S.z);
     if (tf::FeedbackPlayer* fusion = fusionFeedbacks.get()) {
-        fusion->transform()->SetLocalScale({12, 12, 0});
+        fusion->transform()->SetLocalScale({kRowSeamScale, kRowSeamScale, 0});
         fusion->transform()->SetRotation(tf::Quaternion::identity());
-        fusion->PlayFeedbacks(position, 1.f);
+        fusion->PlayFeedbacks(position, kFusionIntensity);
     }
     ConnectionValidated.Invoke(ScreenPoint(position), DragMode::Horizontal);
 }

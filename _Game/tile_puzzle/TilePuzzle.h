@@ -62,6 +62,16 @@ public:
     static constexpr float kReleaseLock = 0.2f;
     // The overlay camera's world y when the puzzle is hidden.
     static constexpr float kHiddenCameraY = 20.f;
+    // Seconds of the overlay camera's move when the puzzle is shown or hidden.
+    static constexpr float kShowHideSeconds = 0.5f;
+    // How far from the overlay camera a touch looks for the back plane.
+    static constexpr float kBackPlaneRayLength = 1000.f;
+    // The puzzle area is this many units tall; its width follows the authored proportions.
+    static constexpr float kAreaHeight = 10.f;
+    // Scale of the fusion effect on a column seam (vertical) and a row seam, and the strength it plays at.
+    static constexpr float kColumnSeamScale = 16.f;
+    static constexpr float kRowSeamScale = 12.f;
+    static constexpr float kFusionIntensity = 1.f;
 
     // ---- author-set ----
     tf::Ref<tf::Collider> backPlaneCollider;
@@ -107,7 +117,9 @@ public:
     // Screen point (overlay camera) of a point in the back plane's local space.
     tf::Vector3 LocalToScreenPoint(const tf::Vector3& local) const;
     // The back plane point under a screen position, relative to the back plane's world position.
-    tf::Vector3 HitBackPlane(tf::Vector2 pos) const;
+    // The point of the back plane under a screen point, relative to the plane; nothing when the ray misses
+    // it (a miss must not read as the plane's centre).
+    std::optional<tf::Vector3> HitBackPlane(tf::Vector2 pos) const;
 
     // ---- touch handlers (subscribed to the touch manager) ----
     void OnTouchDown(MorvalenTools::TouchInput::FingerTouch& finger);
@@ -132,8 +144,10 @@ public:
 private:
     void InitLevel(int level);
     tf::Transform* BackPlane() const;
-    void CaptureVerticalTiles();
-    void CaptureHorizontalTiles();
+    void CaptureVerticalTiles() { CaptureTiles(DragMode::Vertical); }
+    void CaptureHorizontalTiles() { CaptureTiles(DragMode::Horizontal); }
+    // The block of rows (Vertical) or columns (Horizontal) joined to the selected tile's line.
+    void CaptureTiles(DragMode axis);
     void UpdateCapturedTilesBounds();
     void UpdateAimingTiles();
     void FusionValidation();
@@ -147,6 +161,7 @@ private:
     tf::Ref<Tile> _selectedTile;
     tf::Vector3 _selectedTileInitialPosition{0};
     std::vector<tf::Ref<Tile>> _capturedTiles;
+    std::vector<int> _capturedLines;  // scratch of CaptureTiles
     std::vector<tf::Ref<Tile>> _aimingTiles;
     CellBounds _capturedBounds;
     std::optional<ConnectionTracker> _connectionTracker;

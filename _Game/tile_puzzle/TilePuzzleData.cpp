@@ -4,13 +4,29 @@
 #include "_Game/saves/SaveMaster.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/reflect/FieldChecks.h"
 #include "engine/reflect/TypeRegistry.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
 namespace Game::Scripts::TilePuzzle {
 
 TF_REGISTER_TYPE(TilePuzzleData, "TilePuzzleData", "_Game.Scripts.TilePuzzle.TilePuzzleData");
+
+void TilePuzzleData::Validate(std::vector<std::string>& problems) {
+    tf::RequireNotEmpty(problems, "weaponsSequenceGroups", weaponsSequenceGroups);
+    for (std::size_t i = 0; i < weaponsSequenceGroups.size(); ++i) {
+        WeaponGroup& group = weaponsSequenceGroups[i];
+        const std::string at = fmt::format("weaponsSequenceGroups[{}]", i);
+        tf::KeepEnumInRange(problems, at + ".type", group.type, WeaponType::Dagger, WeaponType::Spear, WeaponType::Dagger);
+        tf::RequireNotEmpty(problems, at + ".list", group.list);
+    }
+    tf::KeepInRange(problems, "startLevel", startLevel, 0, kMaxStartLevel);
+    tf::KeepInRange(problems, "width", width, 0.01f, 100.f);
+    tf::KeepInRange(problems, "height", height, 0.01f, 100.f);
+}
 
 std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex) {
     PlayerSave* save = SaveMaster::GetSave<PlayerSave>();

@@ -8,6 +8,7 @@
 #include "engine/assets/Asset.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class PlayerSave;
@@ -41,6 +42,11 @@ public:
         v("height", height);
     }
     TF_VISIT_FIELDS
+
+    // The largest start level accepted: far past the hardest grid, and level arithmetic cannot overflow.
+    static constexpr int kMaxStartLevel = 1'000'000;
+    // Groups and their lists are indexed by the draw; the area's proportions size the tiles.
+    void Validate(std::vector<std::string>& problems);
 
 private:
     // Scratch list reused by every draw.

@@ -84,40 +84,40 @@ public:
     // Local centre of the picture.
     tf::Vector2 Center() const;
 
-    tf::Vector2 Offset() const { return offset_; }
-    tf::Rect SourceRect() const { return sourceRect_; }
-    tf::Vector2 LeftTop() const { return leftTop_; }
-    tf::Vector2 TileSize() const { return tileSize_; }
-    tf::Vector2 GameBounds() const { return gameBounds_; }
-    tf::Vector2 PictureBounds() const { return pictureBounds_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    tf::Vector2 Offset() const { return _offset; }
+    tf::Rect SourceRect() const { return _sourceRect; }
+    tf::Vector2 LeftTop() const { return _leftTop; }
+    tf::Vector2 TileSize() const { return _tileSize; }
+    tf::Vector2 GameBounds() const { return _gameBounds; }
+    tf::Vector2 PictureBounds() const { return _pictureBounds; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
     // The tiles in creation order; an entry is empty only if its object was destroyed from outside.
-    const std::vector<tf::Ref<Tile>>& Tiles() const { return tiles_; }
+    const std::vector<tf::Ref<Tile>>& Tiles() const { return _tiles; }
     tf::Transform* Parent() const;
 
     // A tile's cell changed: the cell lookup is rebuilt on the next GetTile.
-    void MarkCellsChanged() { cellsDirty_ = true; }
+    void MarkCellsChanged() { _cellsDirty = true; }
 
 private:
     void RebuildCells() const;
 
-    tf::Vector2 offset_{0};
-    tf::Rect sourceRect_;
-    tf::Vector2 leftTop_{0};
-    tf::Vector2 tileSize_{0};
-    tf::Vector2 gameBounds_{0};
-    tf::Vector2 pictureBounds_{0};
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<tf::Ref<Tile>> tiles_;
+    tf::Vector2 _offset{0};
+    tf::Rect _sourceRect;
+    tf::Vector2 _leftTop{0};
+    tf::Vector2 _tileSize{0};
+    tf::Vector2 _gameBounds{0};
+    tf::Vector2 _pictureBounds{0};
+    int _width = 0;
+    int _height = 0;
+    std::vector<tf::Ref<Tile>> _tiles;
     float _pictureAspect = 0;
     tf::Ref<tf::Transform> _parent;
 
-    // Cell -> index in tiles_ of the first tile at that cell (-1: none), rebuilt lazily after cells
+    // Cell -> index in _tiles of the first tile at that cell (-1: none), rebuilt lazily after cells
     // change.
-    mutable std::vector<int> cells_;
-    mutable bool cellsDirty_ = true;
+    mutable std::vector<int> _cells;
+    mutable bool _cellsDirty = true;
 };
 
 }  // namespace Game::Scripts::TilePuzzle

@@ -10,6 +10,8 @@
 #include "engine/render/Texture2D.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Game::Scripts::TilePuzzle {
 
@@ -49,6 +51,9 @@ public:
         v("animationGroup", animationGroup);
     }
     TF_VISIT_FIELDS
+
+    // The kind and the animation set are enums authored as numbers.
+    void Validate(std::vector<std::string>& problems);
 };
 
 }  // namespace Game::Scripts::TilePuzzle

@@ -9,6 +9,7 @@
 #include "_Game/saves/ShowSaves.h"
 #include "apps/demo/DemoScene.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/assets/ContentCheck.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderModule.h"
 
@@ -122,9 +124,11 @@ int main(int argc, char** argv) {
     cli.Option("check-content", "", "load every asset, prefab and scene of the content, print each problem, exit 1 if any");
     cli.Option("record-input", "FILE", "write every frame's touches to FILE");
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
+    cli.Option("audio-log", "FILE", "write every sound started (time, ID, channel, volume) to FILE");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
+    cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
     cli.Option("help", "", "print this help and exit");
 
     if (!cli.Parse(argc, argv)) return Fail(cli.error() + "\n\n" + cli.Help("tileforge"));
@@ -208,6 +212,8 @@ int main(int argc, char** argv) {
     if (std::string why = DataFolderProblem(config.dataPath); !why.empty())
         tf::Log::Warningf("The data folder {} cannot hold saves ({}): the game plays on without saving", config.dataPath,
                           why);
+    if (auto audioLog = cli.Get("audio-log"); audioLog && !tf::AudioModule::OpenLog(*audioLog))
+        return Fail("cannot write the audio log " + *audioLog);
 
     if (o.mode == Mode::Windowed) {
         if (!tf::RenderModule::StartWindowed(o.width, o.height)) return 1;
@@ -216,6 +222,11 @@ int main(int argc, char** argv) {
     }
 
     if (tf::DebugPanel::kInDevelopmentBuild || cli.Has("debug-panel")) tf::DebugPanel::Attach(runner.loop());
+    if (auto insets = cli.Get("safe-area")) {
+        float t = 0, b = 0, l = 0, r = 0;
+        if (std::sscanf(insets->c_str(), "%f,%f,%f,%f", &t, &b, &l, &r) != 4) return Fail("--safe-area wants T,B,L,R");
+        tf::Screen::SetSafeAreaInsets(t, b, l, r);
+    }
     runner.loop().RunBootHooks();
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {

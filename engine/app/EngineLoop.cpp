@@ -164,6 +164,7 @@ void EngineLoop::Frame() {
 
     // 5. tweens
     hooks_.tweens.Invoke();
+    hooks_.animation.Invoke();
 
     // 6. LateUpdate
     BehaviourRunner::RunLateUpdate();

@@ -5,6 +5,7 @@
 //   3. Start of new behaviours, then Update                        -> hooks.update after them
 //   4. routines resume, in the order they became due
 //   5. tweens advance                                              -> hooks.tweens
+//      animators advance and pose their skeletons                  -> hooks.animation
 //   6. LateUpdate                                                  -> hooks.lateUpdate after it
 //   7. cameras render                                              -> hooks.render
 //   8. end of frame: routines waiting for it, the destroy queue    -> hooks.endOfFrame (scene bookkeeping)
@@ -69,6 +70,7 @@ struct LoopHooks {
     Event<> fixedStep;   // after FixedUpdate, each fixed step
     Event<> update;      // after every Update
     Event<> tweens;
+    Event<> animation;   // after the tweens, before LateUpdate
     Event<> lateUpdate;  // after every LateUpdate
     Event<> render;
     Event<> endOfFrame;  // after end-of-frame routines and the destroy queue

@@ -200,6 +200,20 @@ std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string
             c.root = root;
             EngineLoop::AtShutdown(&AssetDatabase::Clear);
         }
+        // "Model#Part": a sub-asset of a model file's prefab.
+        if (auto hash = path.find('#'); hash != std::string_view::npos) {
+            std::string base = Canonical(path.substr(0, hash));
+            std::string_view part = path.substr(hash + 1);
+            std::string baseError;
+            auto prefab = std::dynamic_pointer_cast<Prefab>(TryLoad(base, &baseError));
+            if (auto sub = prefab ? prefab->FindSubAsset(part) : nullptr) {
+                if (sub->assetPath_.empty()) sub->assetPath_ = base + "#" + std::string(part);
+                return sub;
+            }
+            why = prefab ? std::string(kMissing) + base + "#" + std::string(part) + "'" : baseError;
+            if (error) *error = why;
+            return nullptr;
+        }
         std::string canonical = Canonical(path);
         if (auto builtin = Builtin(canonical)) return builtin;
         if (auto it = c.loaded.find(canonical); it != c.loaded.end()) return it->second;
@@ -218,7 +232,10 @@ std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string
             if (json && !dynamic_cast<Prefab*>(result.get())) {
                 Asset* raw = result.get();
                 RecordRef record{raw, [](void* o, FieldVisitor& v) { static_cast<Asset*>(o)->Visit(v); }};
-                ReadResult read = JsonOverwriter::Overwrite(json->root(), record);
+                ReadOptions options;
+                options.reportUnknown = true;
+                ReadResult read = JsonOverwriter::Overwrite(json->root(), record, options);
+                TypeRegistry::Validate(*raw, read.problems);
                 ContentProblems::Report(file, read.problems);
             }
             result->OnLoaded();

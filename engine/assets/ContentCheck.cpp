@@ -13,12 +13,22 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace tf {
 
 namespace fs = std::filesystem;
 
 namespace {
+struct Rules {
+    std::vector<std::pair<std::string, std::string>> required;  // file, why
+    std::vector<ContentRule> rules;
+};
+Rules& R() {
+    static Rules r;
+    return r;
+}
+
 bool EndsWith(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -50,6 +60,16 @@ private:
 };
 }  // namespace
 
+void RequireContentFile(std::string file, std::string why) {
+    for (const auto& [f, w] : R().required)
+        if (f == file) return;
+    R().required.emplace_back(std::move(file), std::move(why));
+}
+
+void AddContentRule(ContentRule rule) {
+    if (rule && std::find(R().rules.begin(), R().rules.end(), rule) == R().rules.end()) R().rules.push_back(rule);
+}
+
 std::vector<std::string> CheckContent(const std::string& root) {
     ContentProblems::Collector collector;
     std::string previousRoot = Application::contentPath();
@@ -64,9 +84,12 @@ std::vector<std::string> CheckContent(const std::string& root) {
     } else {
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
-            if (!it->is_regular_file(ec)) continue;
             std::string relative = fs::relative(it->path(), root, ec).generic_string();
-            if (EndsWith(relative, ".json")) files.push_back(relative);
+            if (!EndsWith(relative, ".json")) continue;
+            if (it->is_regular_file(ec))
+                files.push_back(relative);
+            else
+                ContentProblems::Report(relative + ": is not a file (a folder or something else has its name)");
         }
     }
     std::sort(files.begin(), files.end());
@@ -92,13 +115,28 @@ std::vector<std::string> CheckContent(const std::string& root) {
             builder.BuildPrefab(*prefab, nullptr, "");
         } else if (IsAssetFile(file)) {
             std::string error;
-            if (!AssetDatabase::TryLoad(file, &error)) ContentProblems::Report(error);
+            std::shared_ptr<Asset> asset = AssetDatabase::TryLoad(file, &error);
+            if (!asset) {
+                ContentProblems::Report(error);
+                continue;
+            }
+            std::vector<std::string> problems;
+            for (ContentRule rule : R().rules) rule(*asset, problems);
+            ContentProblems::Report(file, problems);
+        }
+    }
+
+    if (exists) {
+        for (const auto& [file, why] : R().required) {
+            if (!fs::exists(fs::path(root) / file, ec)) ContentProblems::Report(file + ": missing (" + why + ")");
         }
     }
 
     // Every scene the build lists must exist.
     auto settings = exists ? Resources::Load<BuildSettings>("BuildSettings") : nullptr;
     if (settings) {
+        if (settings->scenes.empty())
+            ContentProblems::Report("Resources/BuildSettings.json: scenes: must not be empty (build index 0 is the start scene)");
         for (std::size_t i = 0; i < settings->scenes.size(); ++i) {
             std::string file = BuildSettings::SceneFileOf(settings->scenes[i]);
             if (!fs::is_regular_file(fs::path(root) / file, ec))

@@ -1,6 +1,8 @@
 // Prefab: an object template from a _Game/Prefabs/*.prefab.json file. The file is one object
 // description (name, tag, layer, active, position, rotation, scale, components, children, prefab
 // instances); Instantiate(prefab) builds a new hierarchy from it each time.
+// A prefab read from a model file (glTF) also owns the meshes, materials and clips its description
+// refers to, as sub-assets named "<prefab path>#<name>" ("Art/Characters/Player#Body").
 #pragma once
 
 #include "engine/assets/Asset.h"
@@ -8,6 +10,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tf {
 
@@ -23,7 +28,16 @@ public:
         file_ = std::move(file);
     }
 
+    void AddSubAsset(std::string name, std::shared_ptr<Asset> asset) { subAssets_.emplace_back(std::move(name), std::move(asset)); }
+    std::shared_ptr<Asset> FindSubAsset(std::string_view name) const {
+        for (const auto& [n, a] : subAssets_)
+            if (n == name) return a;
+        return nullptr;
+    }
+    const std::vector<std::pair<std::string, std::shared_ptr<Asset>>>& subAssets() const { return subAssets_; }
+
 private:
+    std::vector<std::pair<std::string, std::shared_ptr<Asset>>> subAssets_;
     std::shared_ptr<const JsonDocument> root_;
     std::string file_;
 };

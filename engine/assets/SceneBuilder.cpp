@@ -88,8 +88,12 @@ void SceneBuilder::ReadFields(Object& owner, RecordRef record, JsonNode json, co
     ReadOptions options;
     options.hooks = this;
     options.pathPrefix = path;
+    options.reportUnknown = true;
     sawReference_ = false;
     ReadResult r = JsonOverwriter::Overwrite(json, record, options);
+    std::vector<std::string> ranges;
+    TypeRegistry::Validate(owner, ranges);
+    for (std::string& p : ranges) r.problems.push_back(path.empty() ? std::move(p) : path + "." + p);
     ReportAll(r.problems);
     // References are set in a second read, once every object of the file exists.
     if (sawReference_) pending_.push_back({&owner, record, json, path});

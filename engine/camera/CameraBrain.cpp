@@ -1,5 +1,6 @@
 #include "engine/camera/CameraBrain.h"
 
+#include "engine/camera/CameraModule.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
@@ -22,9 +23,9 @@ VirtualCamera* CameraBrain::activeVirtualCamera() const {
 }
 
 void CameraBrain::OnEnable() {
-    CameraSystem* system = CameraSystem::Find();
-    if (!system) return;
-    system->AddBrain(this);
+    EngineLoop* loop = EngineLoop::current();
+    if (!loop) return;
+    if (CameraSystem* s = CameraModule::Of(*loop)) s->AddBrain(this);
     pose_ = {transform()->position(), transform()->rotation(), outputCamera() ? outputCamera()->fieldOfView() : 60.f};
     active_ = {};
     source_ = {};

@@ -8,11 +8,8 @@
 
 namespace tf {
 
-TF_ENGINE_MODULE(CameraSystem, ModuleOrder::Camera);
-
-CameraSystem::CameraSystem() : loop_(EngineLoop::current()) {
-    current_ = this;
-    if (loop_) token_ = loop_->hooks().lateUpdate.Add([this] { Tick(); });
+CameraSystem::CameraSystem() {
+    if (EngineLoop* loop = EngineLoop::current()) Attach(*loop);
 }
 
 CameraSystem::~CameraSystem() {
@@ -21,6 +18,13 @@ CameraSystem::~CameraSystem() {
 }
 
 CameraSystem* CameraSystem::Find() { return current_; }
+
+void CameraSystem::Attach(EngineLoop& loop) {
+    if (loop_) return;
+    loop_ = &loop;
+    current_ = this;
+    token_ = loop.hooks().lateUpdate.Add([this] { Tick(); });
+}
 
 const CameraSystem::Slot* CameraSystem::Get(VirtualCameraId id) const {
     if (!id.valid() || id.slot >= slots_.size()) return nullptr;

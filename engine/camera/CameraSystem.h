@@ -1,26 +1,9 @@
-// engine/camera: virtual cameras and the brain that films through them.
-//
-//   VirtualCamera        a point of view: priority, follow and look-at targets with offsets and damping,
-//                        field of view; with no target a fixed camera
-//   FreeLookCamera       orbits its follow target
-//   DollyCamera          rides a track, by position or towards its follow target
-//   CameraGroup          the base of the cameras whose view comes from child cameras:
-//   ClearShotCamera      shows the child camera with the best view of its target
-//   BlendListCamera      plays child cameras in sequence, each blended in and held
-//   MixingCamera         a weighted mix of its children
-//   StateDrivenCamera    the child mapped to the current state of an animated object
-//   CameraBrain          on the real camera: takes the highest live camera after LateUpdate and blends
-//   CameraBlend          blend styles and curves, a blend in progress (re-timeable)
-//   CameraSystem         the module
-// Effects on top of the view (shakes) subscribe to CameraBrain::cameraUpdated and override the camera's
-// world-to-camera matrix.
-//
-// CameraSystem: the virtual-camera module, made with every engine run (ModuleOrder::Camera). It owns every
-// virtual camera's slot (priority, whether it is live, when it went live, its computed pose) in one array,
-// keyed by ids with a generation. Once per frame, after LateUpdate, it asks each live camera to compute its
-// pose (children of group cameras before their group), then lets every brain pick the highest live camera
-// and blend to it. It never walks the scene: cameras and brains register themselves; without the module
-// (a core-only engine) they do nothing.
+// CameraSystem: the virtual-camera module. It owns every virtual camera's slot (priority, whether it is
+// live, when it went live, its computed pose) in one array, keyed by ids with a generation. Once per frame,
+// after LateUpdate, it asks each live camera to compute its pose (children of group cameras before their
+// group), then lets every brain pick the highest live camera and blend to it. It never walks the scene:
+// cameras and brains register themselves.
+//   (made with every engine run; it subscribes Tick to the loop's lateUpdate phase)
 //   VirtualCamera* top = CameraSystem::Find()->Highest();
 #pragma once
 
@@ -44,11 +27,14 @@ struct VirtualCameraId {
 
 class CameraSystem final : public EngineService {
 public:
-    CameraSystem();  // attaches to the running loop's lateUpdate phase
+    CameraSystem();  // attaches to the running loop
     ~CameraSystem() override;
 
-    // The running engine's camera module, or nullptr.
+    // The running engine's camera module, or nullptr when none is attached.
     static CameraSystem* Find();
+
+    void Attach(EngineLoop& loop);
+    bool attached() const { return loop_ != nullptr; }
 
     VirtualCameraId Register(VirtualCamera* camera, const CameraPose& pose, int priority);
     void Unregister(VirtualCameraId id);

@@ -1,5 +1,6 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include "engine/camera/CameraModule.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -36,12 +37,13 @@ CameraPose VirtualCamera::state() const {
 }
 
 void VirtualCamera::OnEnable() {
-    CameraSystem* system = CameraSystem::Find();
-    if (!system) return;
-    CameraSystem& s = *system;
-    if (!s.Contains(id_)) id_ = s.Register(this, {transform()->position(), transform()->rotation(), fieldOfView_}, priority_);
-    s.SetChild(id_, parent_ != nullptr);
-    s.SetLive(id_, true);
+    EngineLoop* loop = EngineLoop::current();
+    if (!loop) return;
+    CameraSystem* s = CameraModule::Of(*loop);
+    if (!s) return;
+    if (!s->Contains(id_)) id_ = s->Register(this, {transform()->position(), transform()->rotation(), fieldOfView_}, priority_);
+    s->SetChild(id_, parent_ != nullptr);
+    s->SetLive(id_, true);
 }
 
 void VirtualCamera::OnDisable() {

@@ -3,110 +3,77 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <array>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <unordered_set>
 
 namespace tf {
 namespace {
 
-struct TagsAndLayers {
+// Tags are looked up by string_view without making a string.
+struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct Table {
     std::array<std::string, LayerMask::kLayerCount> layers;
     std::vector<std::string> tags;
+    std::unordered_set<std::string, TagHash, std::equal_to<>> tagSet;
 };
 
-TagsAndLayers Defaults() {
-    TagsAndLayers d;
-    d.layers[0] = "Default";
-    d.layers[2] = "Ignore Raycast";
-    d.layers[5] = "UI";
-    d.layers[8] = "AnimationRig";
-    d.tags = {"Untagged", "MainCamera", "Player", "HitBox", "Enemy"};
-    return d;
-}
-
-// Reads the file over the defaults; a bad entry is reported and skipped, the rest still counts.
-TagsAndLayers Load(const std::string& path) {
-    TagsAndLayers d = Defaults();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return d;
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Errorf("[Physics] {} is not a JSON object; using the default tags and layers", path);
-        return d;
-    }
-    if (auto it = j.find("layers"); it != j.end()) {
-        if (!it->is_array()) {
-            Log::Errorf("[Physics] {}: \"layers\" must be an array of {} names", path, LayerMask::kLayerCount);
-        } else {
-            if (it->size() > LayerMask::kLayerCount)
-                Log::Errorf("[Physics] {}: only {} layers exist; the names after the last are ignored", path,
-                            LayerMask::kLayerCount);
-            std::array<std::string, LayerMask::kLayerCount> layers;
-            const std::size_t n = std::min<std::size_t>(it->size(), LayerMask::kLayerCount);
-            for (std::size_t i = 0; i < n; ++i) {
-                const auto& e = (*it)[i];
-                if (e.is_string())
-                    layers[i] = e.get<std::string>();
-                else if (!e.is_null())
-                    Log::Errorf("[Physics] {}: layer {} must be a name", path, i);
-            }
-            for (std::size_t i = 0; i < n; ++i)
-                for (std::size_t k = 0; k < i; ++k)
-                    if (!layers[i].empty() && layers[i] == layers[k]) {
-                        Log::Errorf("[Physics] {}: layer name \"{}\" is used twice; layer {} keeps it", path,
-                                    layers[i], k);
-                        layers[i].clear();
-                    }
-            d.layers = std::move(layers);
-        }
-    }
-    if (auto it = j.find("tags"); it != j.end()) {
-        if (!it->is_array()) {
-            Log::Errorf("[Physics] {}: \"tags\" must be an array of names", path);
-        } else {
-            std::vector<std::string> tags{"Untagged"};
-            for (const auto& e : *it) {
-                if (!e.is_string()) {
-                    Log::Errorf("[Physics] {}: a tag must be a name", path);
-                    continue;
-                }
-                auto tag = e.get<std::string>();
-                if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
-            }
-            d.tags = std::move(tags);
-        }
-    }
-    return d;
-}
-
-struct Cache {
-    std::optional<TagsAndLayers> data;
-    std::string path;
+struct State {
+    std::optional<Table> table;
+    std::string contentPath;  // the folder the table came from
+    bool loading = false;
+    LayerMask::Loader loader = nullptr;
 };
 
-Cache& cache() {
-    static Cache c;
-    return c;
+State& S() {
+    static State s;
+    return s;
 }
 
-const TagsAndLayers& Current() {
-    Cache& c = cache();
-    std::string path = Application::contentPath() + "/Resources/TagsAndLayers.json";
-    if (!c.data || c.path != path) {
-        c.data = Load(path);
-        c.path = std::move(path);
+void Put(std::array<std::string, LayerMask::kLayerCount> layers, std::vector<std::string> tags) {
+    Table t;
+    t.layers = std::move(layers);
+    t.tagSet.reserve(tags.size());
+    for (std::string& tag : tags) t.tagSet.insert(tag);
+    t.tags = std::move(tags);
+    S().table = std::move(t);
+}
+
+const Table& Current() {
+    State& s = S();
+    const std::string& path = Application::contentPath();
+    if ((!s.table || s.contentPath != path) && !s.loading) {
+        s.contentPath = path;
+        s.table.reset();
+        s.loading = true;
+        if (s.loader) s.loader();
+        s.loading = false;
     }
-    return *c.data;
+    if (!s.table) Put(LayerMask::DefaultLayers(), LayerMask::DefaultTags());
+    return *s.table;
 }
 
 }  // namespace
+
+std::array<std::string, LayerMask::kLayerCount> LayerMask::DefaultLayers() {
+    std::array<std::string, kLayerCount> layers;
+    layers[0] = "Default";
+    layers[2] = "Ignore Raycast";
+    layers[5] = "UI";
+    layers[8] = "AnimationRig";
+    return layers;
+}
+
+std::vector<std::string> LayerMask::DefaultTags() { return {"Untagged", "MainCamera", "Player", "HitBox", "Enemy"}; }
+
+void LayerMask::Install(std::array<std::string, kLayerCount> layers, std::vector<std::string> tags) {
+    Put(std::move(layers), std::move(tags));
+}
+
+void LayerMask::SetLoader(Loader loader) { S().loader = loader; }
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
@@ -136,10 +103,10 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 const std::vector<std::string>& LayerMask::tags() { return Current().tags; }
 
 bool LayerMask::IsTagDefined(std::string_view tag) {
-    const auto& t = Current().tags;
-    return std::find(t.begin(), t.end(), tag) != t.end();
+    const auto& set = Current().tagSet;
+    return set.find(tag) != set.end();
 }
 
-void LayerMask::Reload() { cache().data.reset(); }
+void LayerMask::Reload() { S().table.reset(); }
 
 }  // namespace tf

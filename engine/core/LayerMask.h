@@ -2,10 +2,12 @@
 //   { "$type": "TagsAndLayers",
 //     "tags":   ["Untagged", "MainCamera", "Player", "HitBox", "Enemy"],
 //     "layers": ["Default", "", "Ignore Raycast", ...] }     // index = layer number, "" = unnamed
-// The file is read on first use (and again when the content folder changes); without it the
-// built-in defaults below apply. A mask is a bit set of layers: GetMask("AnimationRig") = 1 << 8.
+// The table is installed by the content's reader (engine/assets/TagsAndLayers) at boot, and again when
+// the content folder changes; until then, or without the file, the built-in defaults below apply.
+// A mask is a bit set of layers: GetMask("AnimationRig") = 1 << 8. Queries allocate nothing.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -38,6 +40,15 @@ struct LayerMask {
     static const std::vector<std::string>& tags();
     static bool IsTagDefined(std::string_view tag);
 
+    // The built-in table, used without a file.
+    static std::array<std::string, kLayerCount> DefaultLayers();
+    static std::vector<std::string> DefaultTags();
+    // Installs the content's table (tags: unique names, "Untagged" first).
+    static void Install(std::array<std::string, kLayerCount> layers, std::vector<std::string> tags);
+    // The content's reader: called with the content folder when the table is needed and the folder is
+    // not the one the table came from.
+    using Loader = void (*)();
+    static void SetLoader(Loader loader);
     // Forgets what was read, so the next call reads the file again.
     static void Reload();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace tf {
 namespace {
@@ -22,6 +23,17 @@ const char* Log::LevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    // A hostile value (a 10 MB file name) must not become a 10 MB line: keep both ends, where the
+    // subject and the reason are.
+    constexpr std::size_t kHead = 3000, kTail = 1000;
+    std::string cut;
+    if (text.size() > kHead + kTail + 64) {
+        cut.reserve(kHead + kTail + 64);
+        cut.append(text.substr(0, kHead));
+        cut += "...(" + std::to_string(text.size() - kHead - kTail) + " bytes cut)...";
+        cut.append(text.substr(text.size() - kTail));
+        text = cut;
+    }
     for (LogCapture* c : Captures()) c->entries_.push_back({level, std::string(text)});
     if (!g_console) return;
     FILE* out = level == LogLevel::Info ? stdout : stderr;

@@ -53,6 +53,7 @@ struct DebugPanel::Graph {
 
 DebugPanel::DebugPanel() : graph_(std::make_unique<Graph>()), inspector_(std::make_unique<DebugInspector>()) {
     consumed_.reserve(8);
+    owned_.reserve(8);
     windows_.reserve(16);
     commands_.reserve(64);
 }
@@ -425,9 +426,13 @@ void DebugPanel::Pick(Vector2 screen) {
 }
 
 void DebugPanel::OnPolled() {
-    if (!InputSystem::current()) return;
+    InputSystem* input = InputSystem::current();
+    if (!input) return;
     WatchToggleGesture();
-    if (!open_ && !colliderOutlines_) return;
+    if (!open_ && !colliderOutlines_) {
+        WithholdOwnFingers(*input);
+        return;
+    }
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -442,6 +447,21 @@ void DebugPanel::OnPolled() {
     graph_->Push(Time::unscaledDeltaTime() * 1000.f);
     BuildFrame();
     ImGui::SetCurrentContext(previous ? previous : context_);
+    WithholdOwnFingers(*input);
+}
+
+// The panel's fingers (the toggle gesture, a finger that went down on a panel window) are taken out of
+// the frame's touches, so the game under the panel never sees them; a finger that went down on the
+// game stays the game's.
+void DebugPanel::WithholdOwnFingers(InputSystem& input) {
+    owned_.clear();
+    for (const Touch& t : input.touches()) {
+        const bool began = t.phase == TouchPhase::Began;
+        if (IsConsumed(t.fingerId) || (open_ && t.fingerId == pointerFinger_ && pointerOnPanel_) ||
+            (began && ContainsPoint(t.position)))
+            owned_.push_back(t.fingerId);
+    }
+    for (int id : owned_) input.Withhold(id);
 }
 
 // ---- frame ----

@@ -38,6 +38,7 @@ struct ImGuiContext;
 namespace tf {
 
 class DebugInspector;
+class InputSystem;
 class GameObject;
 class Texture2D;
 
@@ -138,6 +139,7 @@ private:
     void Hook(EngineLoop& loop);
     void Unhook();
     void OnPolled();
+    void WithholdOwnFingers(InputSystem& input);
     void WatchToggleGesture();
     void FeedPointer();
     void Pick(Vector2 screen);
@@ -176,6 +178,7 @@ private:
     bool pointerOnPanel_ = false;   // it went down on a panel window
     bool pointerReleased_ = false;  // it lifted this frame: the release is fed, then the pointer goes
     std::vector<int> consumed_;     // fingers of the opening gesture, until they lift
+    std::vector<int> owned_;        // this frame's fingers taken from the game (reused)
     std::vector<Rect4> windows_;    // the panel's windows this frame
 
     std::unique_ptr<Graph> graph_;

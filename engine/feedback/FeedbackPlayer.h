@@ -1,5 +1,7 @@
-// FeedbackPlayer: a configured list of effects played as one — a particle burst, a punch of a
-// transform's scale, position or rotation — at a position with an intensity, and stoppable.
+// FeedbackPlayer: the feedback-effects player the game's effects use (a platform package to the game,
+// kept in the engine because it stands only on render and tween): a configured list of effects played
+// as one — a particle burst, a punch of a transform's scale, position or rotation — at a position with
+// an intensity, and stoppable.
 //   fusion->transform()->SetLocalScale({16, 16, 0});       // effects follow the player's transform
 //   fusion->PlayFeedbacks(seamPosition, 1.f);               // moves the player there, plays every effect
 //   complete->StopFeedbacks();

@@ -12,7 +12,9 @@
 
 #include "engine/input/Touch.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,8 @@ namespace tf {
 struct InputRecording {
     static constexpr std::string_view kFormat = "tileforge-input";
     static constexpr int kVersion = 1;
+    // No platform delivers more fingers at once; a frame with more is not a recording of ours.
+    static constexpr std::size_t kMaxTouchesPerFrame = 10;
 
     struct Frame {
         std::int64_t frame = 0;
@@ -36,7 +40,10 @@ struct InputRecording {
 
     std::string ToJson() const;
     // False, with a message naming what is wrong, for anything that is not a valid recording.
+    // Integers must fit where they go (a finger id in an int): nothing is wrapped.
     bool FromJson(std::string_view text, std::string& error);
+    // The same, reading as the text streams in: memory follows the touches, not the file's size.
+    bool FromStream(std::istream& in, std::string& error);
 };
 
 }  // namespace tf

@@ -5,7 +5,6 @@
 #include "engine/platform/Screen.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace tf {
 
@@ -16,9 +15,9 @@ bool InputReplayer::Load(const std::string& path) {
         error_ = "[Input] cannot read the input recording " + path;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!Parse(text.str())) {
+    error_.clear();
+    loaded_ = recording_.FromStream(in, error_);
+    if (!loaded_) {
         error_ = "[Input] " + path + ": " + error_;
         return false;
     }

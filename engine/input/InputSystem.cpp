@@ -45,18 +45,16 @@ void InputSystem::SetSource(std::unique_ptr<TouchSource> source) {
 }
 
 InputSystem::Finger* InputSystem::FindFinger(int id) {
-    for (Finger& f : fingers_)
-        if (f.id == id) return &f;
-    return nullptr;
+    auto at = std::lower_bound(fingers_.begin(), fingers_.end(), id, [](const Finger& a, int v) { return a.id < v; });
+    return at != fingers_.end() && at->id == id ? &*at : nullptr;
 }
 
-bool InputSystem::IsDeferred(int id) const {
-    return std::find(deferredIds_.begin(), deferredIds_.end(), id) != deferredIds_.end();
-}
+bool InputSystem::IsDeferred(int id) const { return std::binary_search(deferredIds_.begin(), deferredIds_.end(), id); }
 
 void InputSystem::Defer(const TouchEvent& e) {
     deferred_.push_back(e);
-    if (!IsDeferred(e.fingerId)) deferredIds_.push_back(e.fingerId);
+    auto at = std::lower_bound(deferredIds_.begin(), deferredIds_.end(), e.fingerId);
+    if (at == deferredIds_.end() || *at != e.fingerId) deferredIds_.insert(at, e.fingerId);
 }
 
 void InputSystem::Apply(const TouchEvent& e) {
@@ -73,6 +71,8 @@ void InputSystem::Apply(const TouchEvent& e) {
                 Defer(e);
             } else if (f) {
                 f->position = e.position;  // a repeated down of a live finger only moves it
+            } else if (fingers_.size() >= kMaxFingers) {
+                ++droppedDowns_;
             } else {
                 Finger n;
                 n.id = e.fingerId;
@@ -106,6 +106,7 @@ void InputSystem::Apply(const TouchEvent& e) {
 }
 
 void InputSystem::Poll() {
+    if (loop_) loop_->platform().TakeKeys(pendingKeys_);
     keysDown_.swap(pendingKeys_);
     pendingKeys_.clear();
     // Fingers that ended last frame are gone; the others start the frame stationary.
@@ -127,6 +128,7 @@ void InputSystem::Poll() {
     deferredIds_.clear();
     if (source_) source_->Poll(events_);
 
+    droppedDowns_ = 0;
     for (const TouchEvent& e : events_) {
         if (e.fingerId < 0) {
             Log::Errorf("[Input] touch event with negative finger id {} ignored", e.fingerId);
@@ -134,6 +136,8 @@ void InputSystem::Poll() {
         }
         Apply(e);
     }
+    if (droppedDowns_ > 0)
+        Log::Errorf("[Input] {} touch downs ignored: at most {} fingers are tracked at once", droppedDowns_, kMaxFingers);
 
     touches_.clear();
     for (Finger& f : fingers_) {
@@ -147,6 +151,10 @@ void InputSystem::Poll() {
     }
     ++framesPolled_;
     polled_.Invoke();
+}
+
+void InputSystem::Withhold(int fingerId) {
+    std::erase_if(touches_, [fingerId](const Touch& t) { return t.fingerId == fingerId; });
 }
 
 bool InputSystem::IsPointerOverUI(int fingerId) const {

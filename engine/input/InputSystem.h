@@ -8,6 +8,8 @@
 // Nothing is lost when events come faster than frames: a finger that goes down and up within one frame
 // is Began this frame and Ended the next, and a finger id that ends and goes down again within one
 // frame is Ended this frame and Began the next. Touches are listed by finger id.
+// At most kMaxFingers are live at once (a hostile source cannot make a frame cost grow without bound);
+// the downs of further fingers are dropped with one error per frame.
 #pragma once
 
 #include "engine/app/EngineLoop.h"
@@ -15,6 +17,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSource.h"
 
+#include <cstddef>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -25,6 +28,8 @@ namespace tf {
 
 class InputSystem final : public EngineService {
 public:
+    static constexpr std::size_t kMaxFingers = 32;
+
     InputSystem();  // attaches to the running loop's poll phase
     ~InputSystem() override;
 
@@ -42,6 +47,8 @@ public:
     EventToken AddOverUiCheck(std::function<bool(int fingerId)> check);
     void RemoveOverUiCheck(EventToken token);
     bool IsPointerOverUI(int fingerId) const;
+    // Takes a finger out of this frame's touches (a tool panel over the game keeps its own fingers).
+    void Withhold(int fingerId);
 
     // Raised in the poll phase right after the frame's touches were computed.
     Event<>& polled() { return polled_; }
@@ -78,7 +85,8 @@ private:
     std::vector<Finger> fingers_;         // sorted by id
     std::vector<TouchEvent> events_;      // this frame's events (reused)
     std::vector<TouchEvent> deferred_;    // events held over to the next frame
-    std::vector<int> deferredIds_;        // fingers with an event held over this frame
+    std::vector<int> deferredIds_;        // fingers with an event held over this frame, sorted
+    std::size_t droppedDowns_ = 0;        // downs refused this frame: too many fingers
     std::vector<Touch> touches_;
     std::vector<int> pendingKeys_, keysDown_;
     std::function<bool(int)> uiHitTest_;

@@ -121,7 +121,7 @@ void PhysicsModule::Remove(Collider& c, bool endContacts) {
     std::vector<Ref<Behaviour>> scratch;
     Ref<Collider> self(&c);
     for (auto& partner : told)
-        if (partner && partner->id_ && self) DeliverTo(*partner, *self, false, scratch);
+        if (partner && partner->id_ && self && !EnterPending(*self, *partner)) DeliverTo(*partner, *self, false, scratch);
 }
 
 void PhysicsModule::Changed(Collider& c) {
@@ -374,12 +374,18 @@ void PhysicsModule::WriteBack() {
             }
         }
     }
-    // The solids of a written body moved with it, as the world knows.
+    // The solids of a written body moved with it, as the world knows; its triggers follow it now.
     if (!written) return;
-    for (auto& e : colliders_)
-        if (e.collider && !e.trigger && e.body && bodies_[e.body.slot].id == e.body &&
-            bodies_[e.body.slot].writtenStep == steps_)
-            e.version = e.transform->version();
+    for (auto& e : colliders_) {
+        if (!e.collider || !e.body || bodies_[e.body.slot].id != e.body || bodies_[e.body.slot].writtenStep != steps_)
+            continue;
+        if (e.trigger && e.transform->version() != e.version) {
+            const Transform& t = *e.transform;
+            world_.SetColliderPose(e.id, {t.TransformPoint(e.collider->center()), t.rotation()},
+                                   ShapeQuery::DimsOf(*e.collider, t.lossyScale()));
+        }
+        e.version = e.transform->version();
+    }
 }
 
 void PhysicsModule::Interpolate() {
@@ -400,10 +406,9 @@ void PhysicsModule::Interpolate() {
         any = true;
     }
     if (!any) return;
-    // Their solids moved with them: nothing to tell the world (it keeps the stepped pose).
+    // Their colliders moved with them: nothing to tell the world, which keeps the stepped poses.
     for (auto& e : colliders_)
-        if (e.collider && !e.trigger && e.body && bodies_[e.body.slot].id == e.body &&
-            bodies_[e.body.slot].shown == mark)
+        if (e.collider && e.body && bodies_[e.body.slot].id == e.body && bodies_[e.body.slot].shown == mark)
             e.version = e.transform->version();
 }
 
@@ -421,9 +426,29 @@ void PhysicsModule::Deliver() {
     // Calls may add colliders, remove them and step nothing: the list is this step's alone.
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         Call c = calls_[i];
+        delivering_ = static_cast<int>(i);
+        secondHalf_ = false;
         if (c.self && c.other && c.self->id_ && c.other->id_) DeliverTo(*c.self, *c.other, c.enter, behaviours_);
+        secondHalf_ = true;
         if (c.self && c.other && c.self->id_ && c.other->id_) DeliverTo(*c.other, *c.self, c.enter, behaviours_);
     }
+    delivering_ = -1;
+}
+
+// While the step's calls go out, a collider may leave before `partner` heard that their contact began:
+// then the partner hears nothing of it at all.
+bool PhysicsModule::EnterPending(const Collider& leaving, const Collider& partner) const {
+    if (delivering_ < 0) return false;
+    for (std::size_t k = static_cast<std::size_t>(delivering_); k < calls_.size(); ++k) {
+        const Call& c = calls_[k];
+        if (!c.enter) continue;
+        const bool first = c.self == &partner && c.other == &leaving;
+        const bool second = c.other == &partner && c.self == &leaving;
+        if (!first && !second) continue;
+        if (static_cast<int>(k) > delivering_) return true;
+        return second && !secondHalf_;
+    }
+    return false;
 }
 
 void PhysicsModule::DeliverTo(Collider& self, Collider& other, bool enter, std::vector<Ref<Behaviour>>& scratch) {

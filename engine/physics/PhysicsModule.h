@@ -109,6 +109,7 @@ private:
     void ResolveJoint(JointEntry& e);
     void WriteBack();
     void Deliver();
+    bool EnterPending(const Collider& leaving, const Collider& partner) const;
     // Trigger calls to the behaviours of `self`'s object (and its body's object).
     void DeliverTo(Collider& self, Collider& other, bool enter, std::vector<Ref<Behaviour>>& scratch);
 
@@ -126,6 +127,8 @@ private:
     // Kept between steps so that a steady step allocates nothing.
     std::vector<std::pair<int, std::size_t>> writeOrder_;
     std::vector<Call> calls_;
+    int delivering_ = -1;  // the call going out, or -1
+    bool secondHalf_ = false;
     std::vector<Ref<Behaviour>> behaviours_;
 };
 

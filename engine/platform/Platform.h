@@ -54,6 +54,12 @@ public:
     // the application events are appended to `out` for the loop to deliver.
     virtual void PumpEvents(std::vector<AppEvent>& out) = 0;
     TouchSource& touches() { return touches_; }
+    // Appends the keys pressed since the last call (the platform's key codes, which are the characters
+    // for printable keys: ' ' is space) to `out`.
+    void TakeKeys(std::vector<int>& out) {
+        out.insert(out.end(), keys_.begin(), keys_.end());
+        keys_.clear();
+    }
 
     // The folder of the executable (empty when unknown) and the per-user data folder (created on
     // demand; empty when there is none). Only asked for when needed: --data DIR never creates one.
@@ -75,6 +81,7 @@ public:
 
 protected:
     PointerTouches touches_;
+    std::vector<int> keys_;
 };
 
 }  // namespace tf

@@ -13,6 +13,7 @@ void Screen::Reset() {
     height_ = 1920;
     dpi_ = 320;
     safeArea_ = {};
+    safeInsets_ = Vector4(0);
     sleepTimeout_ = SleepTimeout::SystemSetting;
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/Math.h"
 
+#include <algorithm>
+
 namespace tf {
 
 namespace SleepTimeout {
@@ -16,7 +18,16 @@ public:
     static int width() { return width_; }
     static int height() { return height_; }
     static float dpi() { return dpi_; }
-    static Rect safeArea() { return safeArea_.width > 0 ? safeArea_ : Rect(0, 0, float(width_), float(height_)); }
+    // The area clear of notches and rounded corners, in pixels from the bottom left: the platform's
+    // rectangle (else the whole screen) less the simulated insets of --safe-area T,B,L,R.
+    static Rect safeArea() {
+        Rect r = safeArea_.width > 0 ? safeArea_ : Rect(0, 0, float(width_), float(height_));
+        const Vector4& i = safeInsets_;  // top, bottom, left, right
+        return {r.x + i.z, r.y + i.y, std::max(0.f, r.width - i.z - i.w), std::max(0.f, r.height - i.x - i.y)};
+    }
+    static void SetSafeAreaInsets(float top, float bottom, float left, float right) {
+        safeInsets_ = {top, bottom, left, right};
+    }
     static int sleepTimeout() { return sleepTimeout_; }
     static void SetSleepTimeout(int value) { sleepTimeout_ = value; }
 
@@ -30,6 +41,7 @@ private:
     static inline int height_ = 1920;
     static inline float dpi_ = 320;
     static inline Rect safeArea_{};
+    static inline Vector4 safeInsets_{0};
     static inline int sleepTimeout_ = SleepTimeout::SystemSetting;
 };
 

@@ -158,6 +158,7 @@ void SdlPlatform::PumpEvents(std::vector<AppEvent>& out) {
                 keyPressed.Invoke(static_cast<int>(e.key.keysym.sym));
                 if (e.key.keysym.sym == SDLK_F12) screenshotRequested.Invoke();
                 if (e.key.keysym.sym == SDLK_F1) debugPanelRequested.Invoke();
+                if (keys_.size() < 64) keys_.push_back(static_cast<int>(e.key.keysym.sym));
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({AppEventType::Back});
                 break;
             case SDL_WINDOWEVENT:

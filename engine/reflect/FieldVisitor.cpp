@@ -59,9 +59,29 @@ std::string DemangledDottedName(const std::type_info& type) {
             out += name[i];
         }
     }
-    // The game's namespace is "_Game" in its texts; C++ reserves that spelling, so the code says "Game".
-    if (out.rfind("Game.", 0) == 0) return "_" + out;
-    return out;
+    return TextNamespaceOf(std::move(out));
+}
+
+namespace {
+std::vector<std::pair<std::string, std::string>>& Spellings() {
+    static std::vector<std::pair<std::string, std::string>> s;
+    return s;
+}
+}  // namespace
+
+void SetTextNamespace(std::string_view codePrefix, std::string_view textPrefix) {
+    for (auto& [code, text] : Spellings())
+        if (code == codePrefix) {
+            text = textPrefix;
+            return;
+        }
+    Spellings().emplace_back(std::string(codePrefix), std::string(textPrefix));
+}
+
+std::string TextNamespaceOf(std::string dotted) {
+    for (const auto& [code, text] : Spellings())
+        if (dotted.rfind(code, 0) == 0) return text + dotted.substr(code.size());
+    return dotted;
 }
 }  // namespace detail
 

@@ -225,6 +225,11 @@ template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type 
 template <class T> struct IsRef : std::false_type {};
 template <class U> struct IsRef<Ref<U>> : std::true_type {};
 std::string DemangledDottedName(const std::type_info& type);
+// A namespace spelled one way in code and another in texts: the game's "_Game" is reserved in C++, so
+// its code says "Game" and the game registers SetTextNamespace("Game.", "_Game."). Applies to the names
+// made from C++ names (DemangledDottedName), whenever they are made.
+void SetTextNamespace(std::string_view codePrefix, std::string_view textPrefix);
+std::string TextNamespaceOf(std::string dotted);
 std::string_view RegisteredNameOf(const std::type_info& type);
 }  // namespace detail
 

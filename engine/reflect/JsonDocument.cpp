@@ -193,6 +193,12 @@ public:
         // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
         if (auto close = error.find("] "); error.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
             error.erase(0, close + 2);
+        // "...invalid literal; last read: 'ro'; expected ..." quotes the file's bytes: a save path may be
+        // a link to anything, so no message carries them.
+        if (auto quote = error.find("; last read: '"); quote != std::string::npos) {
+            auto end = error.find("'; expected", quote + 14);
+            error.erase(quote, end == std::string::npos ? std::string::npos : end + 1 - quote);
+        }
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -38,15 +39,30 @@ ReadResult JsonOverwriter::Overwrite(JsonNode value, RecordRef record, const Rea
     return result;
 }
 
-void JsonOverwriter::Apply(JsonNode object, RecordRef record) {
+void JsonOverwriter::Apply(JsonNode object, RecordRef record) { VisitObject(object, record); }
+
+void JsonOverwriter::VisitObject(JsonNode object, RecordRef record) {
+    const std::size_t first = seen_.size();
     frames_.push_back({object, false});
     record.Visit(*this);
     frames_.pop_back();
+    if (options_.reportUnknown) {
+        for (std::size_t k = 0; k < object.size(); ++k) {
+            std::string_view key = object.KeyAt(k);
+            if (!key.empty() && key.front() == '$') continue;
+            if (std::find(seen_.begin() + static_cast<std::ptrdiff_t>(first), seen_.end(), key) != seen_.end()) continue;
+            std::string shown(key.substr(0, 80));
+            if (key.size() > 80) shown += "...";
+            Problem({}, "unknown member '" + shown + "'");
+        }
+    }
+    seen_.resize(first);
 }
 
 JsonNode JsonOverwriter::Take(std::string_view name) const {
     const Frame& f = frames_.back();
     if (f.element) return f.value;
+    if (options_.reportUnknown) seen_.push_back(name);
     return f.value.Find(name);
 }
 
@@ -191,9 +207,7 @@ void JsonOverwriter::VisitString(std::string_view name, std::string& v) {
 
 void JsonOverwriter::ApplyNamed(std::string_view name, JsonNode object, RecordRef record) {
     if (!name.empty()) segments_.push_back({name, 0, false});
-    frames_.push_back({object, false});
-    record.Visit(*this);
-    frames_.pop_back();
+    VisitObject(object, record);
     if (!name.empty()) segments_.pop_back();
 }
 

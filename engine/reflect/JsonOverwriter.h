@@ -1,7 +1,7 @@
 // JsonOverwriter: reads JSON into an object that already holds values.
 // Every member present replaces the field of that name; a list takes exactly the file's elements; a
 // nested record is overwritten member by member; a field without a member keeps its value; unknown
-// members are ignored. Malformed or truncated text fails with the reason and leaves the object as it
+// members are ignored (or reported, with ReadOptions::reportUnknown). Malformed or truncated text fails with the reason and leaves the object as it
 // was. A member of the wrong kind is a problem ("saveConfig.fileName: expected a string"): that field
 // keeps its value and the rest is read.
 // Besides the writer's forms the reader takes vectors as arrays ([1, 2, 3]) and colours as "#RRGGBB" or
@@ -32,6 +32,9 @@ struct ReadOptions {
     bool resolveAssets = true;
     // Put before every problem's path ("objects[3].components[1]").
     std::string pathPrefix;
+    // Report members that name no field ("unknown member 'dammage'"): authored content is strict, saves
+    // are not (a newer build may have written them). Members starting with '$' belong to the file format.
+    bool reportUnknown = false;
 };
 
 struct ReadResult {
@@ -94,11 +97,13 @@ private:
     template <class Rec>
     bool Compound(std::string_view name, float* parts, int n, const char* kind, Rec rec);
     void ApplyNamed(std::string_view name, JsonNode object, RecordRef record);
+    void VisitObject(JsonNode object, RecordRef record);
 
     std::vector<std::string>& problems_;
     const ReadOptions& options_;
     std::vector<Frame> frames_;
     std::vector<Segment> segments_;
+    mutable std::vector<std::string_view> seen_;  // field names asked for, per open object (reportUnknown)
 };
 
 }  // namespace tf

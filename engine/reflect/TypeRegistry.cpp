@@ -11,6 +11,7 @@ struct Registry {
     std::unordered_map<std::string, TypeInfo*> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
     std::vector<std::string> conflicts;
+    std::unordered_map<std::type_index, TypeRegistry::Validator> validators;
 };
 Registry& R() {
     static Registry r;
@@ -48,7 +49,9 @@ const TypeInfo* TypeRegistry::Find(const std::type_info& type) {
 }
 
 std::string TypeRegistry::FullName(const std::type_info& type) {
-    if (const TypeInfo* info = Find(type)) return info->fullName;
+    // Made names are spelled at the time of asking: the game may set its text namespace after some of
+    // its types registered (static initialisation has no order across files).
+    if (const TypeInfo* info = Find(type)) return info->fullNameGiven ? info->fullName : detail::DemangledDottedName(type);
     return detail::DemangledDottedName(type);
 }
 
@@ -59,6 +62,19 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 }
 
 const std::vector<std::string>& TypeRegistry::Conflicts() { return R().conflicts; }
+
+void TypeRegistry::SetValidator(const std::type_info& type, Validator validator) {
+    R().validators[std::type_index(type)] = validator;
+}
+
+bool TypeRegistry::Validate(Object& object, std::vector<std::string>& problems) {
+    const std::size_t before = problems.size();
+    if (const TypeInfo* info = Of(object); info && info->validate) info->validate(object, problems);
+    auto& validators = R().validators;
+    if (auto it = validators.find(std::type_index(typeid(object))); it != validators.end() && it->second)
+        it->second(object, problems);
+    return problems.size() == before;
+}
 
 namespace detail {
 std::string_view RegisteredNameOf(const std::type_info& type) {

@@ -7,6 +7,10 @@
 //                    "MorvalenTools.AudioManager.AudioManager");                  // explicit full name
 // A class may react to its own registration (a base class reading the derived class's static members)
 // with `template <class U> static void OnRegisterType(const TypeInfo&)`.
+// A class whose authored values have a range checks them in `void Validate(std::vector<std::string>&
+// problems)`: called after its fields were read from a file, it puts values back in range and adds
+// "field: message" for each (see FieldChecks.h). A rule for a class that cannot carry the member is
+// installed with TypeRegistry::SetValidator.
 #pragma once
 
 #include "engine/object/Behaviour.h"
@@ -26,6 +30,7 @@ struct TypeInfo {
     enum class Kind { Component, Object, Record };
     std::string name;      // in files
     std::string fullName;  // namespace and class, dotted
+    bool fullNameGiven = false;  // registered with an explicit full name (else made from the C++ name)
     Kind kind = Kind::Record;
     const std::type_info* type = nullptr;
     // Makes a new default instance; null for abstract classes and records.
@@ -36,6 +41,8 @@ struct TypeInfo {
     bool (*isInstance)(const Object& object) = nullptr;
     // Visits the fields of an object of this class.
     void (*visit)(Object& object, FieldVisitor& visitor) = nullptr;
+    // The class's Validate, when it has one.
+    void (*validate)(Object& object, std::vector<std::string>& problems) = nullptr;
 
     bool IsComponent() const { return kind == Kind::Component; }
 };
@@ -51,7 +58,8 @@ public:
     static const TypeInfo* Of(const Object& object) { return Find(typeid(object)); }
     template <class T>
     static const TypeInfo* Of() { return Find(typeid(T)); }
-    // The registered full name, else the C++ name with dots ("Game.Scripts.X").
+    // The registered full name, else the C++ name with dots ("_Game.Scripts.X" once the game has set its
+    // text namespace).
     static std::string FullName(const std::type_info& type);
     template <class T>
     static std::string FullNameOf() { return FullName(typeid(T)); }
@@ -59,6 +67,12 @@ public:
     static std::vector<const TypeInfo*> All();
     // Names registered twice for different classes (reported by the content check).
     static const std::vector<std::string>& Conflicts();
+
+    using Validator = void (*)(Object& object, std::vector<std::string>& problems);
+    // A range rule for a class from outside it (run after the class's own Validate).
+    static void SetValidator(const std::type_info& type, Validator validator);
+    // Runs the rules of the object's dynamic type; true when it added no problem.
+    static bool Validate(Object& object, std::vector<std::string>& problems);
 
 private:
     static TypeInfo& Insert(TypeInfo info, bool& inserted);
@@ -69,6 +83,7 @@ const TypeInfo& TypeRegistry::Register(std::string_view name, std::string_view f
     TypeInfo info;
     info.name = std::string(name);
     info.fullName = fullName.empty() ? detail::DemangledDottedName(typeid(T)) : std::string(fullName);
+    info.fullNameGiven = !fullName.empty();
     info.type = &typeid(T);
     if constexpr (std::is_base_of_v<Component, T>)
         info.kind = TypeInfo::Kind::Component;
@@ -82,6 +97,8 @@ const TypeInfo& TypeRegistry::Register(std::string_view name, std::string_view f
             info.visit = [](Object& o, FieldVisitor& v) { VisitFields(static_cast<T&>(o), v); };
         else
             info.visit = [](Object&, FieldVisitor&) {};
+        if constexpr (requires(T& t, std::vector<std::string>& p) { t.Validate(p); })
+            info.validate = [](Object& o, std::vector<std::string>& p) { static_cast<T&>(o).Validate(p); };
     }
     if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_abstract_v<T>)
         info.traits = [] { return Behaviour::TraitsOf<T>(); };

@@ -28,6 +28,10 @@ bool Bitmap::WritePng(const std::string& path) const {
 
 std::optional<Bitmap> Bitmap::ReadPng(const std::string& path) {
     int w = 0, h = 0, n = 0;
+    if (stbi_info(path.c_str(), &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
+        Log::Errorf("Cannot read {}: {} x {} pixels is larger than {} on a side", path, w, h, kMaxSide);
+        return std::nullopt;
+    }
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
         Log::Errorf("Cannot read {}: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "unknown error");

@@ -10,6 +10,9 @@
 namespace tf {
 
 struct Bitmap {
+    // ReadPng refuses larger pictures before decoding them (a screen is far smaller).
+    static constexpr int kMaxSide = 8192;
+
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // bottom row first

@@ -17,7 +17,12 @@ out vec3 v_Normal;
 out vec2 v_UV;
 out vec4 v_Color;
 void main() {
+#ifdef TF_SKINNED
+    // Skinned variant: the bone matrices already carry the mesh into world space.
+    mat4 model = tf_SkinMatrix();
+#else
     mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+#endif
     vec4 world = model * vec4(a_Position, 1.0);
     // The cofactor matrix turns normals as the inverse transpose does, up to a scale: no inverse needed.
     mat3 m = mat3(model);
@@ -137,6 +142,7 @@ std::vector<std::shared_ptr<Shader>> MakeBuiltIns() {
         d.properties = {Prop("_Color", T::Color, kWhite, true), Prop("_MainTex", T::Texture, kWhite),
                         Prop("_MainTex_ST", T::Vector, kST), Prop("_SColor", T::Color, {0.55f, 0.55f, 0.7f, 1}),
                         Prop("_RampThreshold", T::Float, {0.1f, 0, 0, 0}), Prop("_RampSmooth", T::Float, {0.1f, 0, 0, 0})};
+        d.skinnable = true;
         out.push_back(std::make_shared<Shader>(std::move(d)));
     }
     {

@@ -11,6 +11,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <regex>
@@ -21,7 +22,9 @@ namespace tf {
 namespace {
 
 // Attribute locations shared by every program (the prelude binds them).
-enum Attr : GLuint { kPos = 0, kNormal = 1, kUV = 2, kColor = 3, kModel0 = 4, kInstColor = 8, kInstParams = 9 };
+enum Attr : GLuint {
+    kPos = 0, kNormal = 1, kUV = 2, kColor = 3, kModel0 = 4, kInstColor = 8, kInstParams = 9, kJoints = 10, kWeights = 11
+};
 
 constexpr const char* kVertexPrelude = R"(#version 300 es
 precision highp float;
@@ -44,6 +47,23 @@ uniform vec3 u_LightDir;
 uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
 uniform float u_Time;
+#line 1
+)";
+
+// Put after the vertex prelude for a shader's skinned variant: the bone matrices as three rows each
+// (a 4x3 affine matrix), so 64 bones fit the 256 uniform vectors GLES 3 promises.
+constexpr const char* kSkinPrelude = R"(#define TF_SKINNED 1
+layout(location = 10) in vec4 a_Joints;
+layout(location = 11) in vec4 a_Weights;
+uniform vec4 u_Bones[192];
+mat4 tf_Bone(int i) {
+    return transpose(mat4(u_Bones[i * 3], u_Bones[i * 3 + 1], u_Bones[i * 3 + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
+mat4 tf_SkinMatrix() {
+    ivec4 j = ivec4(a_Joints + 0.5);
+    return tf_Bone(j.x) * a_Weights.x + tf_Bone(j.y) * a_Weights.y + tf_Bone(j.z) * a_Weights.z +
+           tf_Bone(j.w) * a_Weights.w;
+}
 #line 1
 )";
 
@@ -88,8 +108,10 @@ struct MeshVertex {
     Vector3 normal;
     Vector2 uv;
     std::uint32_t color;
+    std::uint8_t joints[4];
+    std::uint16_t weights[4];  // 0..65535 for 0..1
 };
-static_assert(sizeof(MeshVertex) == 36);
+static_assert(sizeof(MeshVertex) == 48);
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -115,6 +137,7 @@ struct Uniform {
 struct Program {
     GLuint id = 0;
     bool ok = false;
+    GLint bones = -1;
     GLint view = -1, proj = -1, viewProj = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, time = -1;
     std::vector<Uniform> uniforms;
     std::uint64_t cameraSerial = 0;
@@ -142,9 +165,10 @@ void LogCompileErrors(const std::string& shader, const std::string& stage, const
     if (!any) Log::Errorf("Shader \"{}\" ({}): does not compile", shader, stage);
 }
 
-GLuint Compile(const std::string& shader, GLenum stage, const std::string& source) {
+GLuint Compile(const std::string& shader, GLenum stage, const std::string& source, bool skinned = false) {
     GLuint s = glCreateShader(stage);
-    std::string full = (stage == GL_VERTEX_SHADER ? kVertexPrelude : kFragmentPrelude) + source;
+    std::string full = std::string(stage == GL_VERTEX_SHADER ? kVertexPrelude : kFragmentPrelude) +
+                       (skinned && stage == GL_VERTEX_SHADER ? kSkinPrelude : "") + source;
     const char* text = full.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
@@ -205,7 +229,8 @@ struct GLES3Device::Impl {
     Pool<GpuMesh> meshes;
     Pool<GpuTexture> textures;
     Pool<GpuTarget> targets;
-    std::unordered_map<std::uint32_t, Program> programs;  // by shader uid
+    std::unordered_map<std::uint64_t, Program> programs;  // by shader uid, twice for the skinned variant
+    Vector4 boneRows[RenderDevice::kMaxBones * 3];
     std::uint32_t generation = 0;
 
     GLuint instanceVbo = 0;
@@ -227,7 +252,7 @@ struct GLES3Device::Impl {
     GLuint TextureFor(const Texture* t);
     GpuTarget& TargetFor(const RenderTexture& rt);
     GpuMesh& MeshFor(const Mesh& mesh);
-    Program* ProgramFor(const Shader& shader);
+    Program* ProgramFor(const Shader& shader, bool skinned = false);
     void UseMaterial(Program& p, const Material& m);
     void ApplyState(const Shader& shader, bool mirrored);
     void SetInstanceMode(GpuMesh& m, bool instanced);
@@ -306,13 +331,15 @@ std::string GLES3Device::description() const {
 
 // ---- shaders ----
 
-Program* GLES3Device::Impl::ProgramFor(const Shader& shader) {
-    auto it = programs.find(shader.uid());
+Program* GLES3Device::Impl::ProgramFor(const Shader& shader, bool skinned) {
+    const std::uint64_t key = std::uint64_t(shader.uid()) * 2 + (skinned ? 1 : 0);
+    auto it = programs.find(key);
     if (it != programs.end()) return it->second.ok ? &it->second : nullptr;
-    Program& p = programs[shader.uid()];
+    Program& p = programs[key];
     const auto& desc = shader.desc();
-    GLuint vs = Compile(desc.name, GL_VERTEX_SHADER, desc.vertexSource);
-    GLuint fs = vs ? Compile(desc.name, GL_FRAGMENT_SHADER, desc.fragmentSource) : 0;
+    const std::string name = skinned ? desc.name + " (skinned)" : desc.name;
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, desc.vertexSource, skinned);
+    GLuint fs = vs ? Compile(name, GL_FRAGMENT_SHADER, desc.fragmentSource) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         return nullptr;
@@ -331,7 +358,7 @@ Program* GLES3Device::Impl::ProgramFor(const Shader& shader) {
         std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
         glGetProgramInfoLog(p.id, len, nullptr, log.data());
         log.resize(std::strlen(log.c_str()));
-        LogCompileErrors(desc.name, "link", log);
+        LogCompileErrors(name, "link", log);
         glDeleteProgram(p.id);
         p.id = 0;
         return nullptr;
@@ -345,6 +372,7 @@ Program* GLES3Device::Impl::ProgramFor(const Shader& shader) {
     p.lightColor = glGetUniformLocation(p.id, "u_LightColor");
     p.ambient = glGetUniformLocation(p.id, "u_Ambient");
     p.time = glGetUniformLocation(p.id, "u_Time");
+    p.bones = glGetUniformLocation(p.id, "u_Bones");
     glUseProgram(p.id);
     currentProgram = p.id;
     int unit = 0;
@@ -362,7 +390,10 @@ Program* GLES3Device::Impl::ProgramFor(const Shader& shader) {
     return &p;
 }
 
-bool GLES3Device::PrepareShader(const Shader& shader) { return impl_->ProgramFor(shader) != nullptr; }
+bool GLES3Device::PrepareShader(const Shader& shader) {
+    if (!impl_->ProgramFor(shader)) return false;
+    return !shader.desc().skinnable || impl_->ProgramFor(shader, true) != nullptr;
+}
 
 void GLES3Device::Impl::UseMaterial(Program& p, const Material& m) {
     if (currentProgram != p.id) {
@@ -543,7 +574,12 @@ GpuMesh& GLES3Device::Impl::MeshFor(const Mesh& mesh) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        BindVertexAttributes<MeshVertex>();
+        const auto stride = BindVertexAttributes<MeshVertex>();
+        glEnableVertexAttribArray(kJoints);
+        glVertexAttribPointer(kJoints, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, joints)));
+        glEnableVertexAttribArray(kWeights);
+        glVertexAttribPointer(kWeights, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, weights)));
         // The per-instance attributes read the shared instance buffer when enabled.
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         const auto istride = static_cast<GLsizei>(sizeof(InstanceData));
@@ -565,7 +601,9 @@ GpuMesh& GLES3Device::Impl::MeshFor(const Mesh& mesh) {
         const auto& n = mesh.normals();
         const auto& uv = mesh.uv();
         const auto& c = mesh.colors();
+        const auto& bw = mesh.boneWeights();
         const bool hasN = n.size() == v.size(), hasUV = uv.size() == v.size(), hasC = c.size() == v.size();
+        const bool hasW = bw.size() == v.size();
         if ((!n.empty() && !hasN) || (!uv.empty() && !hasUV) || (!c.empty() && !hasC))
             Log::Warningf("Mesh \"{}\": an attribute array does not match the {} vertices; defaults are used",
                           mesh.name(), v.size());
@@ -575,6 +613,11 @@ GpuMesh& GLES3Device::Impl::MeshFor(const Mesh& mesh) {
             data[i].normal = hasN ? n[i] : Vector3(0);
             data[i].uv = hasUV ? uv[i] : Vector2(0);
             data[i].color = hasC ? PackColor(c[i]) : 0xffffffffu;
+            for (int k = 0; k < 4; ++k) {
+                data[i].joints[k] = hasW ? bw[i].boneIndex[k] : 0;
+                float w = hasW ? bw[i].weight[k] : (k == 0 ? 1.f : 0.f);
+                data[i].weights[k] = static_cast<std::uint16_t>(std::lround(std::clamp(w, 0.f, 1.f) * 65535.f));
+            }
         }
         std::vector<std::uint32_t> indices;
         g.submeshes.clear();
@@ -677,6 +720,30 @@ void GLES3Device::DrawMesh(const Mesh& mesh, int submesh, const Material& materi
                      instances, GL_STREAM_DRAW);
         glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, offset, count);
     }
+    glBindVertexArray(0);
+}
+
+void GLES3Device::DrawSkinnedMesh(const Mesh& mesh, int submesh, const Material& material, const InstanceData& instance,
+                                  const Matrix4x4* bones, int boneCount) {
+    auto& d = *impl_;
+    if (!material.shader() || !bones || boneCount <= 0) return;
+    Program* p = d.ProgramFor(*material.shader(), true);
+    if (!p) return;
+    GpuMesh& g = d.MeshFor(mesh);
+    if (submesh < 0 || submesh >= static_cast<int>(g.submeshes.size())) return;
+    auto [first, indexCount] = g.submeshes[static_cast<std::size_t>(submesh)];
+    if (indexCount == 0) return;
+    d.UseMaterial(*p, material);
+    d.ApplyState(*material.shader(), false);
+    const int n = std::min(boneCount, kMaxBones);
+    for (int b = 0; b < n; ++b)
+        for (int r = 0; r < 3; ++r) d.boneRows[b * 3 + r] = Vector4(bones[b][0][r], bones[b][1][r], bones[b][2][r], bones[b][3][r]);
+    if (p->bones >= 0) glUniform4fv(p->bones, n * 3, &d.boneRows[0][0]);
+    glBindVertexArray(g.vao);
+    d.SetInstanceMode(g, false);
+    Impl::ConstantInstance(instance);
+    const void* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t));
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, offset);
     glBindVertexArray(0);
 }
 
@@ -792,6 +859,15 @@ void GLES3Device::DrawOverlay(const OverlayVertex* vertices, int vertexCount, co
 }
 
 void GLES3Device::EndFrame() { glFlush(); }
+
+void GLES3Device::SetScissor(const RectInt* rect) {
+    if (!rect) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect->x, rect->y, rect->width, rect->height);
+}
 
 bool GLES3Device::ReadPixels(const RenderTexture* target, Bitmap& out) {
     auto& d = *impl_;

@@ -20,11 +20,14 @@ public:
     void SetCamera(const CameraUniforms& camera) override;
     void DrawMesh(const Mesh& mesh, int submesh, const Material& material, const InstanceData* instances, int count,
                   bool mirrored) override;
+    void DrawSkinnedMesh(const Mesh& mesh, int submesh, const Material& material, const InstanceData& instance,
+                         const Matrix4x4* bones, int boneCount) override;
     void DrawStream(const StreamVertex* vertices, int vertexCount, const std::uint32_t* indices, int indexCount,
                     const Material& material) override;
     void DrawOverlay(const OverlayVertex* vertices, int vertexCount, const std::uint16_t* indices, int indexCount,
                      const OverlayCommand* commands, int commandCount) override;
     void EndFrame() override;
+    void SetScissor(const RectInt* rect) override;
     bool ReadPixels(const RenderTexture* target, Bitmap& out) override;
     bool PrepareShader(const Shader& shader) override;
     void Release(GpuResourceKind kind, GpuHandle& handle) override;

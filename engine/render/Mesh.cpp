@@ -20,6 +20,8 @@ Mesh::Mesh(const Mesh& other)
       uv_(other.uv_),
       colors_(other.colors_),
       submeshes_(other.submeshes_),
+      boneWeights_(other.boneWeights_),
+      bindposes_(other.bindposes_),
       bounds_(other.bounds()),
       dynamic_(other.dynamic_) {
     SetName(other.name());
@@ -30,6 +32,14 @@ Mesh::~Mesh() { ReleaseGpuHandle(GpuResourceKind::Mesh, gpu_); }
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     vertices_ = std::move(vertices);
     boundsDirty_ = true;
+    Changed();
+}
+void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+    boneWeights_ = std::move(weights);
+    Changed();
+}
+void Mesh::SetBindposes(std::vector<Matrix4x4> bindposes) {
+    bindposes_ = std::move(bindposes);
     Changed();
 }
 void Mesh::SetNormals(std::vector<Vector3> normals) {
@@ -172,6 +182,8 @@ void Mesh::Clear() {
     normals_.clear();
     uv_.clear();
     colors_.clear();
+    boneWeights_.clear();
+    bindposes_.clear();
     submeshes_.assign(1, {});
     bounds_ = {};
     boundsDirty_ = false;

@@ -19,6 +19,13 @@
 
 namespace tf {
 
+// The bones that move a vertex of a skinned mesh and how much each counts (weights sum to 1; unused
+// slots have weight 0).
+struct BoneWeight {
+    std::uint8_t boneIndex[4] = {0, 0, 0, 0};
+    float weight[4] = {0, 0, 0, 0};
+};
+
 enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5, Cone = 6 };
 
 class Mesh final : public Asset {
@@ -47,6 +54,14 @@ public:
     void SetNormals(std::vector<Vector3> normals);
     void SetUVs(std::vector<Vector2> uv);
     void SetColors(std::vector<Color> colors);
+
+    // Skinning: one BoneWeight per vertex and one bind pose per bone (the inverse of the bone's
+    // world matrix at bind time, in the mesh's space). Empty for a rigid mesh.
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+    void SetBoneWeights(std::vector<BoneWeight> weights);
+    void SetBindposes(std::vector<Matrix4x4> bindposes);
+    bool isSkinned() const { return !bindposes_.empty() && boneWeights_.size() == vertices_.size(); }
 
     int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
     void SetSubMeshCount(int count);
@@ -87,6 +102,8 @@ private:
     std::vector<Vector2> uv_;
     std::vector<Color> colors_;
     std::vector<std::vector<std::uint32_t>> submeshes_;
+    std::vector<BoneWeight> boneWeights_;
+    std::vector<Matrix4x4> bindposes_;
     mutable Bounds bounds_;
     mutable bool boundsDirty_ = false;
     bool dynamic_ = false;

@@ -92,6 +92,13 @@ public:
     // Draws a submesh once per instance (count >= 1); mirrored flips the front face (negative scale).
     virtual void DrawMesh(const Mesh& mesh, int submesh, const Material& material, const InstanceData* instances,
                           int count, bool mirrored) = 0;
+    // Draws a skinned submesh once: each vertex is moved by up to four of `bones` (world matrices times
+    // bind poses, at most kMaxBones), with the shader's skinned variant; instance gives the colour.
+    virtual void DrawSkinnedMesh(const Mesh& mesh, int submesh, const Material& material, const InstanceData& instance,
+                                 const Matrix4x4* bones, int boneCount) {
+        (void)mesh, (void)submesh, (void)material, (void)instance, (void)bones, (void)boneCount;
+    }
+    static constexpr int kMaxBones = 64;
     // Draws CPU-built triangles (already in world space) with the material.
     virtual void DrawStream(const StreamVertex* vertices, int vertexCount, const std::uint32_t* indices,
                             int indexCount, const Material& material) = 0;
@@ -100,6 +107,8 @@ public:
     virtual void DrawOverlay(const OverlayVertex* /*vertices*/, int /*vertexCount*/, const std::uint16_t* /*indices*/,
                              int /*indexCount*/, const OverlayCommand* /*commands*/, int /*commandCount*/) {}
     virtual void EndFrame() = 0;
+    // Limits the following draws to a rectangle of the target in pixels (nullptr: the whole target).
+    virtual void SetScissor(const RectInt* /*rect*/) {}
 
     // Reads back the pixels of a render texture, or of the default framebuffer when target is nullptr.
     virtual bool ReadPixels(const RenderTexture* target, Bitmap& out) = 0;

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,12 @@ struct RenderPipeline::Item {
     const Material* material = nullptr;
     const Mesh* mesh = nullptr;
     const ParticleSystem* particles = nullptr;
+    const Matrix4x4* bones = nullptr;  // a skinned mesh: drawn alone with its bone matrices
+    int boneCount = 0;
     std::uint64_t key = 0;
     float distance = 0;  // along the camera's view axis
     int submesh = 0;
     int queue = 0;
-    int seq = 0;  // arrival order among the transparent items: ties keep it
     bool mirrored = false;
     bool small = false;
 };
@@ -162,7 +164,6 @@ void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
         it.key = m->batchKey();
         it.distance = DepthOf(u.view, g->transform()->position());
         it.queue = m->renderQueue();
-        it.seq = static_cast<int>(transparent_.size());
         transparent_.push_back(it);  // particles blend: always drawn after the opaque objects
     }
 
@@ -188,7 +189,10 @@ CameraUniforms RenderPipeline::Uniforms(const Matrix4x4& view, const Matrix4x4& 
 
 void RenderPipeline::CollectRenderer(Renderer* rend, int mask, const Frustum& frustum, const Matrix4x4& view) {
     auto* mr = dynamic_cast<MeshRenderer*>(rend);
-    if (!mr) return;
+    if (!mr) {
+        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(rend)) CollectSkinned(*skinned, mask, frustum, view);
+        return;
+    }
     GameObject* g = mr->gameObject();
     if (!g || !(mask & (1 << (g->layer() & 31)))) return;
     MeshFilter* filter = g->GetComponent<MeshFilter>();
@@ -218,9 +222,47 @@ void RenderPipeline::CollectRenderer(Renderer* rend, int mask, const Frustum& fr
         it.queue = m->renderQueue();
         it.mirrored = mirrored;
         it.small = mesh->vertexCount() <= kStreamVertexLimit;
-        it.seq = static_cast<int>(transparent_.size());
         (m->isTransparent() ? transparent_ : items_).push_back(it);
     }
+}
+
+void RenderPipeline::CollectSkinned(SkinnedMeshRenderer& smr, int mask, const Frustum& frustum, const Matrix4x4& view) {
+    GameObject* g = smr.gameObject();
+    if (!g || !(mask & (1 << (g->layer() & 31)))) return;
+    const Mesh* mesh = smr.sharedMeshPointer();
+    if (!mesh || !mesh->isSkinned() || smr.sharedMaterials().empty()) return;
+    Bounds wb = smr.bounds();
+    if (!frustum.Sees(wb)) {
+        ++stats_.culledObjects;
+        return;
+    }
+    const auto& skin = smr.SkinMatrices();
+    if (skin.empty()) return;
+    ++stats_.visibleObjects;
+    const auto& mats = smr.sharedMaterials();
+    const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(mats.size()));
+    for (int s = 0; s < subs; ++s) {
+        const Material* m = mats[static_cast<std::size_t>(s)].get();
+        if (!m || !m->shader() || mesh->GetTriangles(s).empty()) continue;
+        Item it;
+        it.material = m;
+        it.mesh = mesh;
+        it.bones = skin.data();
+        it.boneCount = static_cast<int>(skin.size());
+        it.key = m->batchKey();
+        it.distance = DepthOf(view, wb.center);
+        it.submesh = s;
+        it.queue = m->renderQueue();
+        (m->isTransparent() ? transparent_ : items_).push_back(it);
+    }
+}
+
+void RenderPipeline::DrawSkinned(const Item& it) {
+    InstanceData d;
+    it.material->InstanceValues(d.color, d.params);
+    device_->DrawSkinnedMesh(*it.mesh, it.submesh, *it.material, d, it.bones, it.boneCount);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(it.mesh->GetTriangles(it.submesh).size() / 3);
 }
 
 void RenderPipeline::DrawRenderers(const std::vector<Renderer*>& renderers, const Matrix4x4& view,
@@ -279,8 +321,13 @@ void RenderPipeline::DrawRun(std::size_t begin, std::size_t end) {
     order_.clear();  // lone small meshes, for the stream
     for (std::size_t i = begin; i < end;) {
         const Item& first = items_[i];
+        if (first.bones) {
+            DrawSkinned(first);
+            ++i;
+            continue;
+        }
         std::size_t j = i + 1;
-        while (j < end && items_[j].mesh == first.mesh && items_[j].submesh == first.submesh &&
+        while (j < end && !items_[j].bones && items_[j].mesh == first.mesh && items_[j].submesh == first.submesh &&
                items_[j].mirrored == first.mirrored)
             ++j;
         if (j - i == 1 && first.small) {
@@ -405,12 +452,20 @@ void RenderPipeline::FlushStream(const Material& material) {
 
 void RenderPipeline::DrawTransparent(const Matrix4x4& view) {
     if (transparent_.empty()) return;
-    // A total order (arrival breaks ties) makes std::sort stable without stable_sort's scratch buffer.
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    // Sorted by index with arrival breaking ties: stable, without stable_sort's scratch buffer (the
+    // index and item vectors keep their capacity from frame to frame).
+    transparentOrder_.resize(transparent_.size());
+    for (std::size_t i = 0; i < transparentOrder_.size(); ++i) transparentOrder_[i] = static_cast<std::uint32_t>(i);
+    std::sort(transparentOrder_.begin(), transparentOrder_.end(), [this](std::uint32_t x, std::uint32_t y) {
+        const Item& a = transparent_[x];
+        const Item& b = transparent_[y];
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.distance != b.distance) return a.distance > b.distance;  // far first
-        return a.seq < b.seq;
+        return x < y;
     });
+    transparentSorted_.clear();
+    for (std::uint32_t i : transparentOrder_) transparentSorted_.push_back(transparent_[i]);
+    transparent_.swap(transparentSorted_);
     // Consecutive objects of one material state share a stream; order is kept.
     const Material* streamMaterial = nullptr;
     for (std::size_t i = 0; i < transparent_.size();) {
@@ -425,8 +480,17 @@ void RenderPipeline::DrawTransparent(const Matrix4x4& view) {
             ++i;
             continue;
         }
+        if (it.bones) {
+            if (streamMaterial) {
+                FlushStream(*streamMaterial);
+                streamMaterial = nullptr;
+            }
+            DrawSkinned(it);
+            ++i;
+            continue;
+        }
         std::size_t j = i + 1;
-        while (j < transparent_.size() && !transparent_[j].particles && transparent_[j].mesh == it.mesh &&
+        while (j < transparent_.size() && !transparent_[j].particles && !transparent_[j].bones && transparent_[j].mesh == it.mesh &&
                transparent_[j].submesh == it.submesh && transparent_[j].mirrored == it.mirrored &&
                transparent_[j].material->SameBatchState(*it.material))
             ++j;

@@ -24,6 +24,7 @@ class Mesh;
 class ParticleSystem;
 class Renderer;
 class RenderTexture;
+class SkinnedMeshRenderer;
 
 struct RenderStats {
     int cameras = 0;
@@ -76,6 +77,8 @@ private:
     void DrawCamera(Camera& camera, Camera& base, bool isBase);
     CameraUniforms Uniforms(const Matrix4x4& view, const Matrix4x4& projection) const;
     void CollectRenderer(Renderer* renderer, int mask, const Frustum& frustum, const Matrix4x4& view);
+    void CollectSkinned(SkinnedMeshRenderer& renderer, int mask, const Frustum& frustum, const Matrix4x4& view);
+    void DrawSkinned(const Item& item);
     void DrawOpaque();
     void DrawTransparent(const Matrix4x4& view);
     void DrawRun(std::size_t begin, std::size_t end);
@@ -92,6 +95,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
     std::vector<Item> transparent_;
+    std::vector<Item> transparentSorted_;
+    std::vector<std::uint32_t> transparentOrder_;
     std::vector<std::size_t> order_;
     std::vector<InstanceData> instances_;
     std::vector<StreamVertex> streamVertices_;

@@ -46,6 +46,8 @@ struct ShaderDesc {
     BlendMode blend = BlendMode::Opaque;
     CullMode cull = CullMode::Back;
     bool depthWrite = true;
+    // Has a skinned variant: the vertex source reads tf_SkinMatrix() where TF_SKINNED is defined.
+    bool skinnable = false;
     int renderQueue = RenderQueue::Geometry;
 };
 

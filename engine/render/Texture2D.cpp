@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderDevice.h"
 
+#include <fmt/format.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -27,9 +28,9 @@ std::shared_ptr<Asset> LoadPicture(const std::string& file, std::string& error) 
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(1, 1, true);
-    if (!texture->LoadImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
-        const char* reason = stbi_failure_reason();
-        error = file + ": not a readable picture (" + (reason ? reason : "unknown format") + ")";
+    std::string why;
+    if (!texture->LoadEncoded(std::move(bytes), &why)) {
+        error = file + ": " + why;
         return nullptr;
     }
     return texture;
@@ -53,8 +54,9 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, bool
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto tex = std::make_shared<Texture2D>(1, 1, mipChain);
-    if (!tex->LoadImage(bytes.data(), bytes.size())) {
-        Log::Errorf("Cannot read texture {}: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "not an image");
+    std::string why;
+    if (!tex->LoadImage(bytes.data(), bytes.size(), &why)) {
+        Log::Errorf("Cannot read texture {}: {}", path, why);
         return nullptr;
     }
     std::string name = path;
@@ -64,11 +66,79 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, bool
     return tex;
 }
 
-bool Texture2D::LoadImage(const std::uint8_t* data, std::size_t size) {
-    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
+bool Texture2D::LoadEncoded(std::string bytes, std::string* why) {
     int w = 0, h = 0, n = 0;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n)) {
+        const char* reason = stbi_failure_reason();
+        if (why) *why = std::string("not a readable picture (") + (reason ? reason : "unknown format") + ")";
+        return false;
+    }
+    if (w > kMaxSize || h > kMaxSize) {
+        if (why) *why = fmt::format("{} x {} pixels; a picture may be at most {} on a side", w, h, kMaxSize);
+        return false;
+    }
+    ReleaseGpuHandle(GpuResourceKind::Texture, gpu_);
+    width_ = w;
+    height_ = h;
+    encoded_ = std::move(bytes);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    pending_ = true;
+    ++version_;
+    return true;
+}
+
+bool Texture2D::Prefetch(std::string* why) const {
+    if (!pending_) return true;
+    pending_ = false;
+    auto* self = const_cast<Texture2D*>(this);  // the pixels are a cache of the kept file
+    const int w = width_, h = height_;
+    std::string reason;
+    if (!self->DecodeInto(reinterpret_cast<const std::uint8_t*>(encoded_.data()), encoded_.size(), &reason) ||
+        width_ != w || height_ != h) {
+        // The header read, the rest did not: a blank picture of the announced size, and one error.
+        Log::Errorf("Cannot decode the picture {}: {}", name(), reason.empty() ? "its size changed" : reason);
+        self->width_ = w;
+        self->height_ = h;
+        pixels_.assign(static_cast<std::size_t>(w) * h * 4, 255);
+        if (why) *why = reason.empty() ? "its size changed" : reason;
+        return false;
+    }
+    return true;
+}
+
+void Texture2D::ReleasePixels() {
+    if (encoded_.empty() || pending_) return;
+    ReleaseGpuHandle(GpuResourceKind::Texture, gpu_);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    pending_ = true;
+    ++version_;
+}
+
+bool Texture2D::LoadImage(const std::uint8_t* data, std::size_t size, std::string* why) {
+    if (!DecodeInto(data, size, why)) return false;
+    encoded_.clear();
+    pending_ = false;
+    return true;
+}
+
+bool Texture2D::DecodeInto(const std::uint8_t* data, std::size_t size, std::string* why) {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return fail("not a readable picture (empty)");
+    int w = 0, h = 0, n = 0;
+    // The header first: a huge picture is refused before anything is allocated for it.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) && (w > kMaxSize || h > kMaxSize))
+        return fail(fmt::format("{} x {} pixels; a picture may be at most {} on a side", w, h, kMaxSize));
     stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-    if (!decoded) return false;
+    if (!decoded) {
+        const char* reason = stbi_failure_reason();
+        return fail(std::string("not a readable picture (") + (reason ? reason : "unknown format") + ")");
+    }
     width_ = w;
     height_ = h;
     const std::size_t stride = static_cast<std::size_t>(w) * 4;
@@ -92,6 +162,7 @@ const std::shared_ptr<Texture2D>& Texture2D::whiteTexture() {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    if (pending_) Prefetch();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
@@ -99,20 +170,26 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (pending_) Prefetch();
+    encoded_.clear();  // edited: the pixels are the picture now
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::uint32_t packed = PackColor(c);
     std::memcpy(&pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4], &packed, 4);
 }
 
 void Texture2D::SetPixels32(const std::vector<std::uint8_t>& rgba) {
+    if (pending_) Prefetch();
     if (rgba.size() != pixels_.size()) {
         Log::Errorf("Texture2D.SetPixels32: {} bytes given for a {} x {} texture", rgba.size(), width_, height_);
         return;
     }
+    encoded_.clear();
     pixels_ = rgba;
 }
 
 void Texture2D::Resize(int width, int height) {
+    encoded_.clear();
+    pending_ = false;
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 255);

@@ -49,12 +49,18 @@ bool HostGone(const RoutineTask* t) {
     return t->host && !detail::ObjectTable::Alive(t->hostSlot, t->hostGeneration);
 }
 
-bool Due(RoutineTask* t) {
-    if (t->waitFrame >= Time::frameCount()) return false;  // never in the frame the wait began
+// The clock as the phase reads it: read once per pass, not once per routine.
+struct Now {
+    int frame;
+    double time, unscaledTime;
+};
+
+bool Due(RoutineTask* t, const Now& now) {
+    if (t->waitFrame >= now.frame) return false;  // never in the frame the wait began
     switch (t->wait) {
         case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return Time::timeAsDouble() >= t->until;
-        case WaitKind::RealSeconds: return Time::unscaledTimeAsDouble() >= t->until;
+        case WaitKind::Seconds: return now.time >= t->until;
+        case WaitKind::RealSeconds: return now.unscaledTime >= t->until;
         case WaitKind::Until: return !t->condition || t->condition();
         case WaitKind::While: return !t->condition || !t->condition();
         default: return true;
@@ -199,7 +205,10 @@ int Routines::RunningCount() {
     return n;
 }
 
-void RoutineScheduler::ResumeFrameWaiters() { ProcessList(S().frameWaiters, S().frameWork, Due); }
+void RoutineScheduler::ResumeFrameWaiters() {
+    const Now now{Time::frameCount(), Time::timeAsDouble(), Time::unscaledTimeAsDouble()};
+    ProcessList(S().frameWaiters, S().frameWork, [&now](RoutineTask* t) { return Due(t, now); });
+}
 
 void RoutineScheduler::ResumeFixedStep() {
     auto& s = S();

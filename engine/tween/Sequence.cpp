@@ -22,6 +22,9 @@ void Sequence::AddEntry(Entry entry) {
     auto at = std::upper_bound(entries_.begin(), entries_.end(), entry.time,
                                [](double t, const Entry& e) { return t < e.time; });
     entries_.insert(at, std::move(entry));
+    tweens_.clear();
+    for (const Entry& e : entries_)
+        if (e.tween) tweens_.push_back(e.tween);
 }
 
 Sequence* Sequence::Insert(float time, Tween* tween) {
@@ -79,13 +82,6 @@ Sequence* Sequence::AppendInterval(float seconds) {
     fixedEnd_ = end_;
     duration_ = static_cast<float>(end_);
     return this;
-}
-
-std::vector<Tween*> Sequence::tweens() const {
-    std::vector<Tween*> out;
-    for (const Entry& e : entries_)
-        if (e.tween) out.push_back(e.tween);
-    return out;
 }
 
 double Sequence::RecomputeEnd() {

@@ -46,8 +46,8 @@ public:
     Tween* SetEase(Ease) = delete;
     Tween* SetEase(AnimationCurve) = delete;
 
-    // The tweens in the sequence, in timeline order.
-    std::vector<Tween*> tweens() const;
+    // The tweens in the sequence, in timeline order (kept as they are added: reading allocates nothing).
+    const std::vector<Tween*>& tweens() const { return tweens_; }
     int entryCount() const { return static_cast<int>(entries_.size()); }
 
 protected:
@@ -70,6 +70,7 @@ private:
     double RecomputeEnd();
 
     std::vector<Entry> entries_;  // by time; ties in the order added
+    std::vector<Tween*> tweens_;  // the entries' tweens, in the same order
     double end_ = 0;               // the timeline's length
     double fixedEnd_ = 0;          // the end set by callbacks and intervals
     double lastTime_ = 0;          // time of the last tween or callback added (Join)

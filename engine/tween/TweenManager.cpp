@@ -152,7 +152,7 @@ int KillOf(Tween* tween, const Object* target, bool complete) {
     }
     if (!tween->IsSequence()) return 0;
     int killed = 0;
-    const std::vector<Tween*> children = static_cast<Sequence*>(tween)->tweens();
+    const std::vector<Tween*>& children = static_cast<Sequence*>(tween)->tweens();
     for (Tween* child : children) killed += KillOf(child, target, complete);
     return killed;
 }

@@ -207,3 +207,24 @@ TEST(SteadyFrame, TheSandboxPlayedByTheBotAllocatesOnlyItsKnownRemainder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The UI gallery, every widget on one canvas, idle and then with a finger held on its button: laid out,
+// hit-tested and drawn every frame without a single allocation.
+TEST(SteadyFrame, TheUiGalleryAllocatesNothing) {
+    tf::EngineRunner runner(tf::EngineConfig{.screenWidth = 540, .screenHeight = 960});
+    tf::RenderModule::StartHeadless();
+    ASSERT_TRUE(tf::FileSceneSource::LoadStartScene("UiGallery"));
+    auto* touches = tf::Input::SetSource(std::make_unique<tf::ScriptedTouches>());
+    runner.RunFrames(30);
+    touches->Now().After(5).Down(0, {300, 300});
+    runner.RunFrames(10);  // the held finger's pointer state exists
+    std::string report;
+    for (int i = 0; i < 60; ++i)
+        if (long long n = CountedFrame(runner)) report += fmt::format(" {}:{}", tf::Time::frameCount(), n);
+    PrintTraces();
+    EXPECT_EQ(report, "") << "frames that allocated (frame:count)";
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "tests/scenarios/PuzzleRig.h"
 #include "tests/support/TestSupport.h"
@@ -99,6 +100,40 @@ TEST_F(PuzzleSandboxScenario, ForgedPicturesAreRecordedAndTheNextComesOneLevelHi
 }
 
 // The sandbox as shipped: its objects, the authored puzzle data, the 18 weapons and their pictures.
+// Start-up reads only the pictures' sizes: a picture is decoded when it is about to be dealt and gives
+// its pixels back once the next one is shown.
+TEST_F(PuzzleSandboxScenario, OnlyThePictureInPlayIsDecoded) {
+    tf::Scene* scene = tf::SceneManager::CreateScene("PuzzleSandbox");
+    tf::SceneManager::SetActiveScene(scene);
+    ASSERT_TRUE(tf::SceneLoader::Load("Scenes/PuzzleSandbox.scene.json", *scene));
+    runner->Frame();
+    auto* puzzle = tf::FindObjectOfType<TilePuzzle>();
+    ASSERT_NE(puzzle, nullptr);
+    ASSERT_TRUE(runner->RunUntil([&] { return Shown(*puzzle); }, 120));
+    auto* sandbox = tf::FindObjectOfType<PuzzleSandbox>();
+    ASSERT_NE(sandbox, nullptr);
+    std::vector<tf::Texture2D*> pictures;
+    for (const WeaponGroup& group : sandbox->puzzleData->WeaponsSequenceGroups())
+        for (const auto& weapon : group.List()) pictures.push_back(weapon->Texture());
+    ASSERT_EQ(pictures.size(), 18u);
+    auto decoded = [&] {
+        std::vector<std::string> names;
+        for (tf::Texture2D* p : pictures)
+            if (p->pixelsLoaded()) names.push_back(p->name());
+        return names;
+    };
+    tf::Texture2D* first = puzzle->WeaponData()->Texture();
+    EXPECT_TRUE(decoded().empty() || decoded() == std::vector<std::string>{first->name()});
+    EXPECT_EQ(first->rawData().size(), 512u * 512u * 4u);  // a draw decodes it
+
+    Game::InstallPuzzleBot();
+    ASSERT_TRUE(runner->RunUntil([&] { return puzzle->WeaponData()->Texture() != first && Shown(*puzzle); }, 3000));
+    tf::Texture2D* second = puzzle->WeaponData()->Texture();
+    EXPECT_EQ(decoded(), std::vector<std::string>{second->name()}) << "decoded ahead, while the first exploded";
+    EXPECT_FALSE(first->pixelsLoaded());
+    EXPECT_EQ(first->width(), 512) << "a released picture keeps its size";
+}
+
 TEST_F(PuzzleSandboxScenario, TheShippedSandboxIsPlayableByTheBot) {
     tf::Scene* scene = tf::SceneManager::CreateScene("PuzzleSandbox");
     tf::SceneManager::SetActiveScene(scene);

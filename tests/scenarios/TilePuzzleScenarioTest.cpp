@@ -284,6 +284,24 @@ TEST_F(TilePuzzleScenario, ATouchOffTheGridNeverDragsASelectionKeptWhileDisabled
     EXPECT_TRUE(rig.connections.empty());
 }
 
+// A ray that misses the back plane is a miss: it used to read as the plane's centre, which selected
+// the tile there and could drag the block toward it.
+TEST_F(TilePuzzleScenario, ATouchThatMissesTheBackPlaneSelectsAndMovesNothing) {
+    rig.Deal(0);
+    const Vector2 corner = rig.ScreenOfCell({0, 0});
+    rig.plane->SetSize({0.5f, 0.5f, 0.01f});  // covers the centre of the picture only
+    rig.touches->Now().Down(0, corner);
+    rig.touches->After(1).Move(0, corner + Vector2(0, -20));
+    runner->RunFrames(3);
+    EXPECT_EQ(rig.puzzle->SelectedTile(), nullptr);
+    EXPECT_FALSE(rig.puzzle->IsMoving());
+    EXPECT_EQ(rig.puzzle->CurrentDragMode(), DragMode::None);
+    rig.touches->Now().Up(0);
+    Play(1);
+    EXPECT_TRUE(AtRest());
+    EXPECT_EQ(RowOrder(), (std::vector<int>{1, 0}));
+}
+
 TEST_F(TilePuzzleScenario, TouchesAfterCompletionAreIgnoredUntilTheNextPicture) {
     rig.Deal(0);
     Play(rig.Drag({0, 0}, DragMode::Vertical, 1));

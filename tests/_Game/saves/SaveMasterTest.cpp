@@ -54,7 +54,8 @@ TEST_F(SaveMasterTest, ListsTheAuthoredSavesInLoadOrderWithDistinctFiles) {
     EXPECT_NE(player->saveFileConfig().GetFilePath(), user->saveFileConfig().GetFilePath());
     EXPECT_EQ(fs::path(player->saveFileConfig().GetFilePath()).parent_path(), fs::path(dir.path()));
     EXPECT_EQ(fs::path(user->saveFileConfig().GetFilePath()).parent_path(), fs::path(dir.path()));
-    EXPECT_TRUE(fs::is_empty(dir.path()));  // loading writes nothing
+    // Loading writes no save (the boot's version check keeps its preferences file beside them).
+    for (const auto& e : fs::directory_iterator(dir.path())) EXPECT_EQ(e.path().filename(), "PlayerPrefs.json");
     EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
 }
 

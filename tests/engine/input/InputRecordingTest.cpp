@@ -136,12 +136,43 @@ TEST(InputRecording, MalformedFilesAreRejectedWithAReason) {
         {head + R"("touches":[[1,[[-1,"began",1,1]]]]})", "frame 1: a touch must be [finger, phase, x, y]"},
         {head + R"("touches":[[1,[[0,"stationary",1,1]]]]})", "frame 1: unknown touch phase \"stationary\""},
         {head + R"("touches":[[1,[[0,"pressed",1,1]]]]})", "frame 1: unknown touch phase \"pressed\""},
+        // Integers that do not fit are refused, never wrapped (2^40+5 is not 5, 2^32 is not finger 0).
+        {R"({"format":"tileforge-input","version":4294967297,"screen":[10,10],"frames":5,"touches":[]})",
+         "unsupported version (this build reads version 1)"},
+        {R"({"format":"tileforge-input","version":1,"screen":[1099511627781,10],"frames":5,"touches":[]})",
+         "\"screen\" must be [width, height] in pixels"},
+        {R"({"format":"tileforge-input","version":1,"screen":[10,10],"frames":18446744073709551615,"touches":[]})",
+         "\"frames\" must be a frame count"},
+        {head + R"("touches":[[1,[[4294967296,"began",1,1]]]]})", "frame 1: finger 4294967296 is out of range"},
+        {head + R"("touches":[[1,[[0,"began",1,1]]],[1099511627781,[]]]})",
+         "frame 1099511627781 is out of order or beyond the 5 recorded frames"},
+        {head + R"("touches":[[1,[[0,"began",1,1e300]]]]})", "frame 1: a touch must be [finger, phase, x, y]"},
+        {head + R"("touches":[[1,[)" + [] {
+             std::string fingers;
+             for (int i = 0; i < 11; ++i) fingers += (i ? "," : "") + std::string("[") + std::to_string(i) + R"(,"began",1,1])";
+             return fingers;
+         }() + "]]]}",
+         "frame 1: more than 10 touches (no screen delivers more)"},
+        {head + R"("touches":[[9,[[0,"began",1]]]]})", "frame 9 is out of order or beyond the 5 recorded frames"},
+        {std::string(100, '[') + std::string(100, ']'), "nested too deeply to be an input recording"},
+        // The members may come in any order; the checks do not.
+        {R"({"touches":[[7,[]]],"frames":5,"screen":[10,10],"version":1,"format":"tileforge-input"})",
+         "frame 7 is out of order or beyond the 5 recorded frames"},
     };
     for (const Case& c : cases) {
         InputReplayer replay;
         EXPECT_FALSE(replay.Parse(c.text)) << c.text;
         EXPECT_EQ(replay.error(), c.error) << c.text;
     }
+    InputReplayer ten;
+    std::string fingers;
+    for (int i = 0; i < 10; ++i) fingers += (i ? "," : "") + std::string("[") + std::to_string(i) + R"(,"began",1,2])";
+    ASSERT_TRUE(ten.Parse(R"({"touches":[[4,[)" + fingers + R"(]]],"frames":5,"screen":[10,10],"version":1,"format":"tileforge-input","extra":[[{}]]})"))
+        << ten.error();
+    ASSERT_EQ(ten.recording().touchFrames.size(), 1u);
+    EXPECT_EQ(ten.recording().touchFrames[0].touches.size(), 10u);
+    EXPECT_EQ(ten.recording().touchFrames[0].touches[9].fingerId, 9);
+    EXPECT_EQ(ten.recording().touchFrames[0].touches[9].position, Vector2(1, 2));
     InputReplayer missing;
     EXPECT_FALSE(missing.Load("no/such/recording.json"));
     EXPECT_EQ(missing.error(), "[Input] cannot read the input recording no/such/recording.json");

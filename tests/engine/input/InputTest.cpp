@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedTouches.h"
 #include "tests/engine/input/TouchLog.h"
 
@@ -164,6 +165,34 @@ TEST(Input, BadRequestsAreReportedNotFatal) {
     EXPECT_TRUE(logs.Contains(LogLevel::Error, "[Input] GetTouch(4): index out of range, touchCount is 1"));
     EXPECT_TRUE(logs.Contains(LogLevel::Error, "[Input] touch event with negative finger id -3 ignored"));
     EXPECT_TRUE(logs.Contains(LogLevel::Error, "[Input] ScriptedTouches::Up(5): the finger was never put down in this script"));
+}
+
+// A hostile source: many distinct fingers in one frame. The frame stays cheap (lookups do not scan)
+// and only kMaxFingers are tracked; the rest are dropped with one error, not one per finger.
+class FloodSource final : public TouchSource {
+public:
+    void Poll(std::vector<TouchEvent>& events) override {
+        if (polls_++ > 0) return;
+        for (int id = 200000; id > 0; --id) events.push_back({TouchEventType::Down, id, {1, 1}});
+        for (int id = 1; id <= 200000; ++id) events.push_back({TouchEventType::Up, id, {1, 1}});
+    }
+
+private:
+    int polls_ = 0;
+};
+
+TEST(Input, AFloodOfFingersIsCappedAndReportedOnce) {
+    EngineRunner runner;
+    LogCapture logs;
+    Input::SetSource(std::make_unique<FloodSource>());
+    runner.RunFrames(1);
+    ASSERT_EQ(Input::touchCount(), static_cast<int>(InputSystem::kMaxFingers));
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 200000 - static_cast<int>(InputSystem::kMaxFingers) + 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(logs.entries().size(), 1u);
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "[Input] 199968 touch downs ignored: at most 32 fingers are tracked at once"));
+    runner.RunFrames(2);
+    EXPECT_EQ(Input::touchCount(), 0);
 }
 
 TEST(Input, UIHitTestAnswersThroughTheInstalledProvider) {

@@ -56,7 +56,7 @@ TEST_F(LayerMaskTest, AContentFolderDeclaresItsOwnLayersAndTags) {
     EXPECT_EQ(LayerMask::GetMask("Top"), static_cast<int>(1u << 31));
     EXPECT_EQ(LayerMask::NameToLayer("AnimationRig"), -1) << "the file replaces the defaults";
     EXPECT_EQ(LayerMask::tags(), (std::vector<std::string>{"Untagged", "Boss"}));
-    EXPECT_EQ(logs.Count(LogLevel::Error, "a tag must be a name"), 1);
+    EXPECT_EQ(logs.Count(LogLevel::Error, "Resources/TagsAndLayers.json: tags[2]: expected a string"), 1);
 }
 
 TEST_F(LayerMaskTest, BadFilesAreReportedAndLeaveUsableLayersAndTags) {
@@ -66,11 +66,11 @@ TEST_F(LayerMaskTest, BadFilesAreReportedAndLeaveUsableLayersAndTags) {
     };
     const std::vector<Case> cases = {
         {"", ""},
-        {"[1, 2]", "is not a JSON object"},
-        {"{not json", "is not a JSON object"},
-        {R"({"layers": {"8": "AnimationRig"}})", "\"layers\" must be an array of 32 names"},
+        {"[1, 2]", "Resources/TagsAndLayers.json: expected a JSON object"},
+        {"{not json", "Resources/TagsAndLayers.json: parse error"},
+        {R"({"layers": {"8": "AnimationRig"}})", "Resources/TagsAndLayers.json: layers: expected an array"},
         {R"({"layers": ["Default", "A", "A", "", "", "", "", "", "AnimationRig"]})", "layer name \"A\" is used twice"},
-        {R"({"tags": "Player"})", "\"tags\" must be an array of names"},
+        {R"({"tags": "Player"})", "Resources/TagsAndLayers.json: tags: expected an array"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -93,6 +93,26 @@ TEST_F(LayerMaskTest, BadFilesAreReportedAndLeaveUsableLayersAndTags) {
     EXPECT_EQ(LayerMask::NameToLayer("L31"), 31);
     EXPECT_EQ(LayerMask::NameToLayer("L32"), -1);
     EXPECT_EQ(logs.Count(LogLevel::Error, "only 32 layers exist"), 1);
+}
+
+TEST_F(LayerMaskTest, AHundredThousandTagsAreHashedAndAFolderInPlaceOfTheFileIsReported) {
+    std::string many = R"({"tags": [)";
+    for (int i = 0; i < 100000; ++i) many += (i ? ",\"T" : "\"T") + std::to_string(i) + "\"";
+    UseFile(many + "]}");
+    LayerMask::Reload();
+    EXPECT_TRUE(LayerMask::IsTagDefined("T99999"));
+    EXPECT_TRUE(LayerMask::IsTagDefined("Untagged"));
+    EXPECT_FALSE(LayerMask::IsTagDefined("T100000"));
+    EXPECT_EQ(LayerMask::tags().size(), 100001u);
+
+    std::filesystem::remove_all(dir.File("Resources"));
+    std::filesystem::create_directories(dir.File("Resources/TagsAndLayers.json"));
+    LayerMask::Reload();
+    LogCapture logs;
+    EXPECT_TRUE(LayerMask::IsTagDefined("HitBox"));
+    EXPECT_EQ(logs.Texts(LogLevel::Error),
+              std::vector<std::string>{
+                  "Resources/TagsAndLayers.json: is not a file (a folder or something else has its name)"});
 }
 
 }  // namespace

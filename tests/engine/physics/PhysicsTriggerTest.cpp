@@ -2,6 +2,8 @@
 // objects, after the physics step; exits when they part.
 #include "tests/engine/physics/PhysicsTestKit.h"
 
+#include <algorithm>
+
 namespace tf::test {
 namespace {
 
@@ -212,12 +214,52 @@ TEST_F(PhysicsTriggerTest, TheCallbackMayDestroyOrDeactivateWhatItTouches) {
     EXPECT_FALSE(victim->gameObject()->activeInHierarchy());
     EXPECT_TRUE(log.empty()) << "the victim's object went inactive before its turn";
 
+    // A sensor that switches itself off on its first touch: the other side never hears of the contact,
+    // neither the begin it had not yet been told nor an end.
+    class OneShot : public Behaviour {
+    public:
+        void OnTriggerEnter(Collider&) override { gameObject()->SetActive(false); }
+    };
+    log.clear();
+    auto* shot = Sphere("shot", {0, 5, 0});
+    shot->SetIsTrigger(true);
+    Body(shot, true);
+    shot->gameObject()->AddComponent<OneShot>();
+    auto* target = Box("target", {0, 5, 0});
+    Listen(target);
+    Steps(2);
+    EXPECT_FALSE(shot->gameObject()->activeInHierarchy());
+    EXPECT_EQ(log, Log{});
+
     auto* second = Box("second", Vector3(0));
     Body(second, true);
     second->gameObject()->AddComponent<Killer>();
     Steps(1);
     DestroyImmediate(second->gameObject());
     Steps(2);
+}
+
+TEST(PhysicsTriggerFrames, ATriggerOnAnInterpolatedBodyIsWhereTheBodyIsNotWhereItIsShown) {
+    EngineRunner runner;  // 60 Hz frames over 50 Hz steps: the shown pose trails the body's
+    auto* body = GameObject::Create("body");
+    body->transform()->SetPosition({0, 40, 0});
+    body->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f));
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    auto* feet = GameObject::Create("feet");
+    feet->transform()->SetParent(body->transform());
+    feet->transform()->SetLocalPosition({0, -0.5f, 0});
+    auto* trigger = feet->AddComponent<SphereCollider>();
+    trigger->SetRadius(0.05f);
+    trigger->SetIsTrigger(true);
+    runner.RunFrames(30);  // falling fast: a step is 0.1 m and more
+    for (int f = 0; f < 20; ++f) {
+        runner.Frame();
+        const Vector3 truePoint = rb->position() + Vector3(0, -0.5f, 0);
+        ASSERT_GT(glm::length(feet->transform()->position() - truePoint), 0.f) << "shown behind the body";
+        auto found = Physics::OverlapSphere(truePoint, 0.01f, Physics::AllLayers, QueryTriggerInteraction::Collide);
+        EXPECT_NE(std::find(found.begin(), found.end(), trigger), found.end()) << "frame " << f;
+    }
 }
 
 }  // namespace

@@ -254,6 +254,7 @@ struct NamedForTheGame {};
 }  // namespace Game::Scripts::Combat
 
 TEST(TypeNames, GameClassesKeepTheirUnderscoredNamespaceInTexts) {
+    tf::detail::SetTextNamespace("Game.", "_Game.");  // as the game registers it
     EXPECT_EQ(tf::TypeRegistry::FullNameOf<Game::Scripts::Combat::NamedForTheGame>(),
               "_Game.Scripts.Combat.NamedForTheGame");
 }

@@ -1,0 +1,165 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#define STB_VORBIS_HEADER_ONLY  // the implementation is in libstb
+#include <stb/stb_vorbis.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tf {
+
+TF_REGISTER_TYPE(AudioClip, "AudioClip");
+
+namespace {
+
+AudioClip::ReleaseFn& ReleaseHook() {
+    static AudioClip::ReleaseFn fn = nullptr;
+    return fn;
+}
+
+std::uint32_t U32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// RIFF/WAVE with a PCM "fmt " chunk of 8 or 16 bits, one or two channels.
+bool DecodeWav(const std::uint8_t* data, std::size_t size, std::vector<std::int16_t>& out, int& channels,
+               int& frequency, std::string& error) {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+        error = "not a WAV file";
+        return false;
+    }
+    int bits = 0;
+    bool haveFormat = false;
+    std::size_t at = 12;
+    while (at + 8 <= size) {
+        const std::uint8_t* chunk = data + at;
+        const std::size_t length = U32(chunk + 4);
+        const std::size_t body = at + 8;
+        if (length > size - body) {
+            error = "a WAV chunk runs past the end of the file";
+            return false;
+        }
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (length < 16) {
+                error = "the WAV format chunk is too short";
+                return false;
+            }
+            const int format = U16(data + body);
+            channels = U16(data + body + 2);
+            frequency = static_cast<int>(U32(data + body + 4));
+            bits = U16(data + body + 14);
+            if (format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || frequency <= 0 ||
+                frequency > 384000) {
+                error = "only 8 or 16-bit PCM WAV with one or two channels is read";
+                return false;
+            }
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat) {
+                error = "the WAV data comes before its format";
+                return false;
+            }
+            const std::size_t bytesPerFrame = static_cast<std::size_t>(channels) * (bits / 8);
+            const std::size_t frames = length / bytesPerFrame;
+            out.resize(frames * channels);
+            const std::uint8_t* p = data + body;
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] = bits == 16 ? static_cast<std::int16_t>(U16(p + 2 * i))
+                                    : static_cast<std::int16_t>((p[i] - 128) << 8);
+            return true;
+        }
+        at = body + length + (length & 1);  // chunks are padded to an even size
+    }
+    error = haveFormat ? "the WAV file has no data" : "the WAV file has no format";
+    return false;
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+    if (backendBuffer != 0 && ReleaseHook()) ReleaseHook()(*this);
+}
+
+void AudioClip::SetReleaseHook(ReleaseFn fn) { ReleaseHook() = fn; }
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<std::int16_t> samples, int channels,
+                                             int frequency) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->SetName(name);
+    clip->channels_ = channels < 1 ? 1 : channels > 2 ? 2 : channels;
+    clip->frequency_ = frequency > 0 ? frequency : 44100;
+    clip->frames_ = static_cast<int>(samples.size() / clip->channels_);
+    samples.resize(static_cast<std::size_t>(clip->frames_) * clip->channels_);
+    clip->pcm_ = std::move(samples);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(const std::uint8_t* data, std::size_t size, std::string& error) {
+    if (!data || size < 12 || size > static_cast<std::size_t>(INT32_MAX)) {
+        error = "empty or too large to be a sound";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    if (std::memcmp(data, "OggS", 4) == 0) {
+        int vorbisError = 0;
+        stb_vorbis* v = stb_vorbis_open_memory(data, static_cast<int>(size), &vorbisError, nullptr);
+        if (!v) {
+            error = "not a readable Ogg Vorbis file (error " + std::to_string(vorbisError) + ")";
+            return nullptr;
+        }
+        const stb_vorbis_info info = stb_vorbis_get_info(v);
+        const unsigned frames = stb_vorbis_stream_length_in_samples(v);
+        if (info.channels < 1 || info.channels > 2 || info.sample_rate == 0 || frames == 0) {
+            stb_vorbis_close(v);
+            error = "only mono or stereo Ogg Vorbis of known length is read";
+            return nullptr;
+        }
+        clip->channels_ = info.channels;
+        clip->frequency_ = static_cast<int>(info.sample_rate);
+        clip->frames_ = static_cast<int>(frames);
+        if (clip->length() > kStreamAbove) {
+            clip->loadType_ = AudioClipLoadType::Streaming;
+            clip->encoded_.assign(data, data + size);
+        } else {
+            clip->pcm_.resize(static_cast<std::size_t>(frames) * info.channels);
+            int got = stb_vorbis_get_samples_short_interleaved(v, info.channels, clip->pcm_.data(),
+                                                               static_cast<int>(clip->pcm_.size()));
+            clip->frames_ = got;
+            clip->pcm_.resize(static_cast<std::size_t>(got) * info.channels);
+        }
+        stb_vorbis_close(v);
+        if (clip->frames_ <= 0) {
+            error = "the Ogg Vorbis file holds no sound";
+            return nullptr;
+        }
+        return clip;
+    }
+    int channels = 1, frequency = 44100;
+    if (!DecodeWav(data, size, clip->pcm_, channels, frequency, error)) return nullptr;
+    clip->channels_ = channels;
+    clip->frequency_ = frequency;
+    clip->frames_ = static_cast<int>(clip->pcm_.size() / channels);
+    if (clip->frames_ == 0) {
+        error = "the WAV file holds no sound";
+        return nullptr;
+    }
+    return clip;
+}
+
+namespace {
+// .ogg and .wav files below the content root are AudioClip assets.
+std::shared_ptr<Asset> LoadSound(const std::string& file, std::string& error) {
+    std::string bytes;
+    if (!AssetDatabase::ReadContentFile(file, bytes, error)) return nullptr;
+    std::string why;
+    auto clip = AudioClip::Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), why);
+    if (!clip) error = file + ": " + why;
+    return clip;
+}
+[[maybe_unused]] const bool kOggLoader = (AssetDatabase::RegisterFileLoader(".ogg", &LoadSound), true);
+[[maybe_unused]] const bool kWavLoader = (AssetDatabase::RegisterFileLoader(".wav", &LoadSound), true);
+}  // namespace
+
+}  // namespace tf

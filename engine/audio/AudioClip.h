@@ -1,0 +1,59 @@
+// AudioClip: a sound as an asset. Files below the content root named without their extension:
+//   AssetRef<AudioClip> clip;  ...  "clip": "Audio/Join1"          // _Game/Audio/Join1.ogg (or .wav)
+//   auto music = AssetDatabase::Load<AudioClip>("Audio/Music");
+// Short sounds are decoded once into 16-bit samples. Ogg Vorbis files longer than kStreamAbove seconds
+// (music) keep their compressed bytes and are decoded bit by bit while they play. WAV files are PCM
+// (8 or 16 bit, mono or stereo) and always decoded.
+#pragma once
+
+#include "engine/assets/Asset.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+enum class AudioClipLoadType { DecompressOnLoad = 0, Streaming = 1 };
+
+class AudioClip final : public Asset {
+public:
+    static constexpr float kStreamAbove = 6.f;  // seconds
+
+    AudioClip() = default;
+    ~AudioClip() override;
+
+    // A decoded clip from interleaved 16-bit samples (tools, tests, generated sounds).
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<std::int16_t> samples, int channels,
+                                             int frequency);
+    // Reads Ogg Vorbis or WAV bytes (told apart by their header); null with the reason in `error`.
+    static std::shared_ptr<AudioClip> Decode(const std::uint8_t* data, std::size_t size, std::string& error);
+
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    int samples() const { return frames_; }  // frames: one sample per channel
+    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.f; }
+    AudioClipLoadType loadType() const { return loadType_; }
+
+    // Decoded clips: interleaved samples. Streamed clips: empty.
+    const std::vector<std::int16_t>& pcm() const { return pcm_; }
+    // Streamed clips: the Ogg Vorbis file.
+    const std::vector<std::uint8_t>& encoded() const { return encoded_; }
+
+    // The back end's buffer for a decoded clip (0: none yet); kept here so it is uploaded once.
+    std::uint32_t backendBuffer = 0;
+    // Called with the clip when it is destroyed, so the back end can let go of its buffer.
+    using ReleaseFn = void (*)(AudioClip&);
+    static void SetReleaseHook(ReleaseFn fn);
+
+private:
+    std::vector<std::int16_t> pcm_;
+    std::vector<std::uint8_t> encoded_;
+    int channels_ = 1;
+    int frequency_ = 44100;
+    int frames_ = 0;
+    AudioClipLoadType loadType_ = AudioClipLoadType::DecompressOnLoad;
+};
+
+}  // namespace tf

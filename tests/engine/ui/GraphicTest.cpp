@@ -1,0 +1,118 @@
+// What graphics draw: fills, missing content, text layout, and batching.
+#include "engine/core/Log.h"
+#include "engine/reflect/JsonOverwriter.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace tf;
+
+float PolygonArea(const std::vector<Vector2>& fan) {
+    float a = 0;
+    for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+        Vector2 u = fan[i] - fan[0], v = fan[i + 1] - fan[0];
+        a += std::abs(u.x * v.y - u.y * v.x) * 0.5f;
+    }
+    return a;
+}
+
+TEST(Image, RadialFillsCoverTheirShareOfTheRectangle) {
+    std::vector<Vector2> fan;
+    const Rect r(0, 0, 100, 100);
+    for (FillMethod m : {FillMethod::Radial90, FillMethod::Radial180, FillMethod::Radial360})
+        for (float amount : {0.f, 0.125f, 0.3f, 0.5f, 0.75f, 1.f})
+            for (bool cw : {true, false}) {
+                Image::RadialPolygon(r, m, 0, cw, amount, fan);
+                // Not an exact share for 90 and 180 (a corner sweep is not uniform in area), so only
+                // the ends and monotony matter there; 360 from the centre at 1/8 steps is exact.
+                if (amount == 0) {
+                    EXPECT_TRUE(fan.empty());
+                }
+                if (amount == 1) {
+                    EXPECT_NEAR(PolygonArea(fan), 10000, 1);
+                }
+                if (m == FillMethod::Radial360 && (amount == 0.125f || amount == 0.5f || amount == 0.75f)) {
+                    EXPECT_NEAR(PolygonArea(fan), 10000 * amount, 1) << "amount " << amount;
+                }
+            }
+    // Clockwise from the bottom, a quarter reaches the left edge's middle.
+    Image::RadialPolygon(r, FillMethod::Radial360, 0, true, 0.25f, fan);
+    EXPECT_NEAR(fan.back().x, 0, 1e-3f);
+    EXPECT_NEAR(fan.back().y, 50, 1e-3f);
+}
+
+TEST(Graphics, MissingContentLogsOnceNamingTheFieldAndDrawsNothing) {
+    ui_test::Rig rig;
+    LogCapture log;
+    Image* plain = rig.Box("Plain", {100, 100}, {50, 50});
+    Image* broken = rig.Box("Broken", {300, 100}, {50, 50});
+    // Paths that name nothing, as a content file would give them.
+    JsonOverwriter::Overwrite(R"({"sprite": "Art/UI/NoSuchSprite"})", *broken);
+    auto* text = rig.Rect("Label")->gameObject()->AddComponent<Text>();
+    JsonOverwriter::Overwrite(R"({"font": "Art/Fonts/NoSuchFont", "text": "hello"})", *text);
+    rig.runner.RunFrames(3);
+    EXPECT_EQ(plain->mesh().indices.size(), 6u);  // no sprite at all: a plain rectangle
+    EXPECT_TRUE(broken->mesh().indices.empty());
+    EXPECT_TRUE(text->mesh().indices.empty());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Image on \"Broken\": sprite \"Art/UI/NoSuchSprite\" is missing"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Text on \"Label\": font \"Art/Fonts/NoSuchFont\" is missing"), 1);
+}
+
+TEST(Text, WrapsAlignsAndRevealsWithoutMovingTheLayout) {
+    ui_test::Rig rig;
+    RectTransform* rt = rig.Rect("Label");
+    rt->SetSizeDelta({300, 400});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->fontSize = 40;
+    text->SetText("one two three four five six");
+    rig.runner.Frame();
+    EXPECT_GT(text->lineCount(), 1);
+    const int lines = text->lineCount();
+    const auto full = text->mesh().vertices;
+    text->SetMaxVisibleCharacters(5);
+    rig.runner.Frame();
+    EXPECT_EQ(text->characterCount(), 5);
+    EXPECT_EQ(text->lineCount(), lines);
+    // The shown characters sit exactly where they were.
+    const auto& part = text->mesh().vertices;
+    ASSERT_FALSE(part.empty());
+    EXPECT_EQ(part[0].position, full[0].position);
+
+    text->wordWrap = false;
+    text->autoSize = true;
+    text->fontSizeMin = 10;
+    text->fontSizeMax = 80;
+    text->SetMaxVisibleCharacters(99999);
+    text->SetVerticesDirty();
+    rig.runner.Frame();
+    EXPECT_EQ(text->lineCount(), 1);
+    EXPECT_LT(text->fontSizeUsed(), 40);  // shrunk to fit one line in 300 units
+    EXPECT_GE(text->fontSizeUsed(), 10);
+}
+
+TEST(Batching, AMenuOfImagesAndTextsTakesAFewDrawCalls) {
+    ui_test::Rig rig;
+    for (int i = 0; i < 40; ++i) {
+        Image* img = rig.Box("Row", {540, 100 + i * 40.f}, {800, 36});
+        RectTransform* label = rig.Rect("Label", img->gameObject());
+        label->Stretch();
+        auto* t = label->gameObject()->AddComponent<Text>();
+        t->SetText("Row label");
+    }
+    rig.runner.RunFrames(2);
+    RenderPipeline* p = rig.runner.loop().Find<RenderPipeline>();
+    ASSERT_NE(p, nullptr);
+    p->RenderFrame();
+    EXPECT_LE(rig.ui().stats().drawCalls, 3);
+    // An unchanged frame does not rebuild the canvas.
+    rig.runner.Frame();
+    EXPECT_EQ(rig.ui().stats().rebatchedCanvases, 0);
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// ui_art: draws the UI's sprites into one atlas (UiAtlas.png, at 2x the 946 x 2048 reference) and
+// writes a Sprite file for each and the Icons sprite sheet that texts use for <sprite> tags.
+// Every shape is a signed distance in pixels (negative inside), so edges, outlines, bottom edges and
+// highlights are all one evaluation per pixel; the output is the same bytes on every run.
+//   ui_art _Game/Art/UI
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct V2 {
+    float x, y;
+};
+V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
+V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
+float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+float Len(V2 a) { return std::sqrt(Dot(a, a)); }
+float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+struct Rgba {
+    float r, g, b, a;
+};
+Rgba Hex(std::uint32_t rgb, float a = 1) {
+    return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f, a};
+}
+Rgba Mix(Rgba a, Rgba b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+using Sdf = std::function<float(V2)>;
+
+float RoundRect(V2 p, V2 c, V2 half, float r) {
+    V2 q{std::abs(p.x - c.x) - half.x + r, std::abs(p.y - c.y) - half.y + r};
+    V2 o{std::max(q.x, 0.f), std::max(q.y, 0.f)};
+    return Len(o) + std::min(std::max(q.x, q.y), 0.f) - r;
+}
+float Circle(V2 p, V2 c, float r) { return Len(p - c) - r; }
+float Capsule(V2 p, V2 a, V2 b, float r) {
+    V2 pa = p - a, ba = b - a;
+    float h = Clamp01(Dot(pa, ba) / Dot(ba, ba));
+    return Len(pa - ba * h) - r;
+}
+// A convex or concave polygon.
+float Polygon(V2 p, const std::vector<V2>& v) {
+    float d = Dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        V2 e = v[j] - v[i], w = p - v[i];
+        V2 b = w - e * Clamp01(Dot(w, e) / Dot(e, e));
+        d = std::min(d, Dot(b, b));
+        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+// A picture being painted: layers composited over each other, straight alpha.
+struct Canvas {
+    int w, h;
+    std::vector<Rgba> px;
+    Canvas(int w_, int h_) : w(w_), h(h_), px(std::size_t(w_) * std::size_t(h_), Rgba{0, 0, 0, 0}) {}
+    // Paints where sdf < 0 with an anti-aliased edge; colour may depend on the point.
+    void Fill(const Sdf& sdf, const std::function<Rgba(V2)>& colour) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                V2 p{float(x) + 0.5f, float(y) + 0.5f};
+                float cov = Clamp01(0.5f - sdf(p));
+                if (cov <= 0) continue;
+                Rgba c = colour(p);
+                c.a *= cov;
+                Rgba& d = px[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+                float a = c.a + d.a * (1 - c.a);
+                if (a <= 0) continue;
+                d = {(c.r * c.a + d.r * d.a * (1 - c.a)) / a, (c.g * c.a + d.g * d.a * (1 - c.a)) / a,
+                     (c.b * c.a + d.b * d.a * (1 - c.a)) / a, a};
+            }
+    }
+    void Fill(const Sdf& sdf, Rgba c) { Fill(sdf, [c](V2) { return c; }); }
+};
+
+const Rgba kOutline = Hex(0x1E2A3A);
+
+// ---- the sprites (painted in a y-down frame: y = 0 is the top row) ----
+
+Canvas Button(std::uint32_t face, std::uint32_t edge, bool pressed) {
+    const int S = 200;
+    Canvas c(S, S);
+    const float r = 52, edgeH = pressed ? 4 : 18;
+    const V2 half{S / 2.f - 6, S / 2.f - 6};
+    const V2 mid{S / 2.f, S / 2.f};
+    // Soft contact shadow, the darker bottom edge, then the face above it.
+    c.Fill([&](V2 p) { return RoundRect(p, mid + V2{0, 3}, half, r) - 2; }, Hex(0x000000, 0.18f));
+    c.Fill([&](V2 p) { return RoundRect(p, mid, half, r); }, Hex(edge));
+    const V2 faceMid = mid + V2{0, pressed ? 0 : -(edgeH - 4) / 2.f};
+    const V2 faceHalf{half.x, half.y - (edgeH - 4) / 2.f};
+    Rgba top = Mix(Hex(face), Hex(0xFFFFFF), pressed ? 0.06f : 0.22f), bottom = Hex(face);
+    if (pressed) bottom = Mix(Hex(face), Hex(edge), 0.25f);
+    c.Fill([&](V2 p) { return RoundRect(p, faceMid, faceHalf, r - 2); },
+           [&](V2 p) { return Mix(top, bottom, Clamp01((p.y - 10) / (S - 40))); });
+    // A gloss band along the top of the face.
+    c.Fill([&](V2 p) {
+        return std::max(RoundRect(p, faceMid + V2{0, -faceHalf.y + 26}, {faceHalf.x - 26, 10}, 10),
+                        RoundRect(p, faceMid, faceHalf, r - 2));
+    }, Hex(0xFFFFFF, pressed ? 0.12f : 0.28f));
+    return c;
+}
+
+Canvas Panel() {
+    const int S = 160;
+    Canvas c(S, S);
+    const V2 mid{S / 2.f, S / 2.f};
+    c.Fill([&](V2 p) { return RoundRect(p, mid, {S / 2.f - 2, S / 2.f - 2}, 48); }, Hex(0x1E2A3A, 0.85f));
+    // A faint inner rim.
+    c.Fill([&](V2 p) {
+        float d = RoundRect(p, mid, {S / 2.f - 6, S / 2.f - 6}, 44);
+        return std::abs(d) - 1.5f;
+    }, Hex(0xFFFFFF, 0.10f));
+    return c;
+}
+
+Canvas Bar(std::uint32_t fill, bool track) {
+    const int W = 96, H = 48;
+    Canvas c(W, H);
+    const V2 mid{W / 2.f, H / 2.f};
+    if (track) {
+        c.Fill([&](V2 p) { return RoundRect(p, mid, {W / 2.f - 2, H / 2.f - 2}, 22); }, Hex(0x0F1722, 0.75f));
+    } else {
+        c.Fill([&](V2 p) { return RoundRect(p, mid, {W / 2.f - 2, H / 2.f - 2}, 22); },
+               [&](V2 p) { return Mix(Mix(Hex(fill), Hex(0xFFFFFF), 0.25f), Hex(fill), Clamp01(p.y / H)); });
+        c.Fill([&](V2 p) { return RoundRect(p, mid + V2{0, -10}, {W / 2.f - 16, 4}, 4); }, Hex(0xFFFFFF, 0.35f));
+    }
+    return c;
+}
+
+Canvas Solid() {
+    Canvas c(8, 8);
+    c.Fill([](V2) { return -10.f; }, Hex(0xFFFFFF));
+    return c;
+}
+
+Canvas Disc(int S, std::uint32_t colour) {
+    Canvas c(S, S);
+    const V2 mid{S / 2.f, S / 2.f};
+    c.Fill([&](V2 p) { return Circle(p, mid, S / 2.f - 3); }, kOutline);
+    c.Fill([&](V2 p) { return Circle(p, mid, S / 2.f - 10); },
+           [&](V2 p) { return Mix(Mix(Hex(colour), Hex(0xFFFFFF), 0.3f), Hex(colour), Clamp01(p.y / S)); });
+    return c;
+}
+
+// Icons: 128 x 128, each with the same dark outline.
+constexpr int kIcon = 128;
+
+Canvas Coin() {
+    Canvas c(kIcon, kIcon);
+    const V2 m{64, 64};
+    c.Fill([&](V2 p) { return Circle(p, m, 58); }, kOutline);
+    c.Fill([&](V2 p) { return Circle(p, m, 52); }, Hex(0xE0A800));
+    c.Fill([&](V2 p) { return Circle(p, m + V2{0, -3}, 48); }, Hex(0xFFC93C));
+    c.Fill([&](V2 p) { return std::abs(Circle(p, m + V2{0, -3}, 34)) - 3; }, Hex(0xE0A800));
+    c.Fill([&](V2 p) { return RoundRect(p, m + V2{0, -3}, {7, 20}, 5); }, Hex(0xE0A800));
+    c.Fill([&](V2 p) { return Capsule(p, {38, 36}, {52, 26}, 5); }, Hex(0xFFFFFF, 0.7f));
+    return c;
+}
+
+std::vector<V2> StarPoints(V2 c, float outer, float inner) {
+    std::vector<V2> v;
+    for (int i = 0; i < 10; ++i) {
+        float a = -3.14159265f / 2 + float(i) * 3.14159265f / 5;
+        float r = i % 2 ? inner : outer;
+        v.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+    }
+    return v;
+}
+
+Canvas Star() {
+    Canvas c(kIcon, kIcon);
+    auto pts = StarPoints({64, 68}, 60, 26);
+    c.Fill([&](V2 p) { return Polygon(p, pts) - 5; }, kOutline);
+    c.Fill([&](V2 p) { return Polygon(p, pts) + 1; },
+           [&](V2 p) { return Mix(Hex(0xFFE27A), Hex(0xFFB300), Clamp01((p.y - 10) / 110)); });
+    auto inner = StarPoints({64, 68}, 30, 13);
+    c.Fill([&](V2 p) { return Polygon(p, inner); }, Hex(0xFFFFFF, 0.25f));
+    return c;
+}
+
+Canvas Sword() {
+    Canvas c(kIcon, kIcon);
+    const V2 tip{108, 20}, guard{46, 82}, pommel{22, 106};
+    auto blade = [&](V2 p) { return Capsule(p, guard, tip, 9); };
+    auto cross = [&](V2 p) { return Capsule(p, {30, 66}, {62, 98}, 7); };
+    auto grip = [&](V2 p) { return Capsule(p, guard, pommel, 6); };
+    auto all = [&](V2 p) { return std::min({blade(p), cross(p), grip(p), Circle(p, pommel, 9)}); };
+    c.Fill([&](V2 p) { return all(p) - 5; }, kOutline);
+    c.Fill(blade, [&](V2 p) { return Mix(Hex(0xF4F8FF), Hex(0xA9B8CC), Clamp01((p.x - p.y + 40) / 120)); });
+    c.Fill([&](V2 p) { return Capsule(p, guard + V2{4, -4}, tip + V2{-4, 4}, 2); }, Hex(0xFFFFFF, 0.8f));
+    c.Fill(grip, Hex(0x8A5A2B));
+    c.Fill(cross, Hex(0xFFC93C));
+    c.Fill([&](V2 p) { return Circle(p, pommel, 9); }, Hex(0xFFC93C));
+    return c;
+}
+
+Canvas Axe() {
+    Canvas c(kIcon, kIcon);
+    auto handle = [&](V2 p) { return Capsule(p, {30, 110}, {88, 24}, 6); };
+    std::vector<V2> head = {{70, 18}, {112, 30}, {118, 62}, {96, 74}, {76, 50}};
+    auto blade = [&](V2 p) { return Polygon(p, head) - 4; };
+    c.Fill([&](V2 p) { return std::min(handle(p), blade(p)) - 5; }, kOutline);
+    c.Fill(handle, Hex(0x8A5A2B));
+    c.Fill(blade, [&](V2 p) { return Mix(Hex(0xF4F8FF), Hex(0x9AA8BC), Clamp01((p.y - 18) / 60)); });
+    c.Fill([&](V2 p) { return Capsule(p, {108, 34}, {112, 58}, 2.5f); }, Hex(0xFFFFFF, 0.85f));
+    return c;
+}
+
+Canvas Hammer() {
+    Canvas c(kIcon, kIcon);
+    auto handle = [&](V2 p) { return Capsule(p, {64, 48}, {64, 116}, 7); };
+    auto head = [&](V2 p) { return RoundRect(p, {64, 34}, {42, 20}, 8); };
+    c.Fill([&](V2 p) { return std::min(handle(p), head(p)) - 5; }, kOutline);
+    c.Fill(handle, Hex(0x8A5A2B));
+    c.Fill(head, [&](V2 p) { return Mix(Hex(0xC9D3E0), Hex(0x7D8A9C), Clamp01((p.y - 14) / 40)); });
+    c.Fill([&](V2 p) { return RoundRect(p, {64, 22}, {34, 3}, 3); }, Hex(0xFFFFFF, 0.6f));
+    return c;
+}
+
+Canvas Badge(std::uint32_t colour, bool check) {
+    Canvas c(kIcon, kIcon);
+    const V2 m{64, 64};
+    c.Fill([&](V2 p) { return Circle(p, m, 58); }, kOutline);
+    c.Fill([&](V2 p) { return Circle(p, m, 52); },
+           [&](V2 p) { return Mix(Mix(Hex(colour), Hex(0xFFFFFF), 0.25f), Hex(colour), Clamp01(p.y / 128)); });
+    if (check)
+        c.Fill([&](V2 p) { return std::min(Capsule(p, {38, 66}, {56, 84}, 8), Capsule(p, {56, 84}, {92, 44}, 8)); },
+               Hex(0xFFFFFF));
+    else
+        c.Fill([&](V2 p) { return std::min(Capsule(p, {42, 42}, {86, 86}, 8), Capsule(p, {86, 42}, {42, 86}, 8)); },
+               Hex(0xFFFFFF));
+    return c;
+}
+
+Canvas Gem() {
+    Canvas c(kIcon, kIcon);
+    std::vector<V2> outer = {{34, 30}, {94, 30}, {118, 56}, {64, 118}, {10, 56}};
+    c.Fill([&](V2 p) { return Polygon(p, outer) - 5; }, kOutline);
+    c.Fill([&](V2 p) { return Polygon(p, outer) + 1; }, Hex(0x9B51E0));
+    std::vector<V2> top = {{34, 30}, {94, 30}, {118, 56}, {10, 56}};
+    c.Fill([&](V2 p) { return Polygon(p, top) + 1; }, Hex(0xC38BFF));
+    std::vector<V2> facet = {{44, 56}, {84, 56}, {64, 110}};
+    c.Fill([&](V2 p) { return Polygon(p, facet); }, Hex(0xB070F0));
+    c.Fill([&](V2 p) { return Capsule(p, {40, 40}, {56, 40}, 3); }, Hex(0xFFFFFF, 0.8f));
+    return c;
+}
+
+// ---- the atlas ----
+
+struct Placed {
+    std::string name;
+    Canvas picture;
+    int x = 0, y = 0;  // top-left in the atlas
+    int border[4] = {0, 0, 0, 0};  // left, bottom, right, top
+    bool icon = false;
+};
+
+bool WriteText(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ui_art OUTPUT_DIR\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    std::vector<Placed> sprites;
+    auto add = [&](std::string name, Canvas c, int l = 0, int b = 0, int r = 0, int t = 0, bool icon = false) {
+        Placed p{std::move(name), std::move(c)};
+        p.border[0] = l;
+        p.border[1] = b;
+        p.border[2] = r;
+        p.border[3] = t;
+        p.icon = icon;
+        sprites.push_back(std::move(p));
+    };
+    add("ButtonPrimary", Button(0xFFC93C, 0xE0A800, false), 60, 70, 60, 60);
+    add("ButtonPrimaryPressed", Button(0xFFC93C, 0xE0A800, true), 60, 70, 60, 60);
+    add("ButtonSecondary", Button(0x5AC8FA, 0x2D9CDB, false), 60, 70, 60, 60);
+    add("ButtonSecondaryPressed", Button(0x5AC8FA, 0x2D9CDB, true), 60, 70, 60, 60);
+    add("Panel", Panel(), 56, 56, 56, 56);
+    add("BarTrack", Bar(0, true), 24, 22, 24, 22);
+    add("BarFill", Bar(0x6FCF57, false), 24, 22, 24, 22);
+    add("BarFillGold", Bar(0xFFC93C, false), 24, 22, 24, 22);
+    add("Disc", Disc(256, 0xFFC93C));
+    add("White", Solid());
+    add("coin", Coin(), 0, 0, 0, 0, true);
+    add("star", Star(), 0, 0, 0, 0, true);
+    add("sword", Sword(), 0, 0, 0, 0, true);
+    add("axe", Axe(), 0, 0, 0, 0, true);
+    add("hammer", Hammer(), 0, 0, 0, 0, true);
+    add("check", Badge(0x27AE60, true), 0, 0, 0, 0, true);
+    add("cross", Badge(0xEB5757, false), 0, 0, 0, 0, true);
+    add("gem", Gem(), 0, 0, 0, 0, true);
+
+    // Shelf packing, two pixels apart.
+    const int A = 1024;
+    int x = 2, y = 2, row = 0;
+    for (auto& s : sprites) {
+        if (x + s.picture.w + 2 > A) {
+            x = 2;
+            y += row + 4;
+            row = 0;
+        }
+        s.x = x;
+        s.y = y;
+        x += s.picture.w + 4;
+        row = std::max(row, s.picture.h);
+    }
+    std::vector<std::uint8_t> atlas(std::size_t(A) * A * 4, 0);
+    for (const auto& s : sprites)
+        for (int py = 0; py < s.picture.h; ++py)
+            for (int px = 0; px < s.picture.w; ++px) {
+                const Rgba& c = s.picture.px[std::size_t(py) * std::size_t(s.picture.w) + std::size_t(px)];
+                std::uint8_t* d = &atlas[(std::size_t(s.y + py) * A + std::size_t(s.x + px)) * 4];
+                d[0] = std::uint8_t(std::lround(Clamp01(c.r) * 255));
+                d[1] = std::uint8_t(std::lround(Clamp01(c.g) * 255));
+                d[2] = std::uint8_t(std::lround(Clamp01(c.b) * 255));
+                d[3] = std::uint8_t(std::lround(Clamp01(c.a) * 255));
+            }
+    if (!stbi_write_png((out + "/UiAtlas.png").c_str(), A, A, 4, atlas.data(), A * 4)) {
+        std::fprintf(stderr, "ui_art: cannot write %s/UiAtlas.png\n", out.c_str());
+        return 1;
+    }
+    // Rects in files have their origin at the bottom left of the picture.
+    auto rectJson = [&](const Placed& s) {
+        // The solid patch is read from its middle so bilinear filtering never reaches its edge.
+        int inset = s.name == "White" ? 2 : 0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "{\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d}", s.x + inset,
+                      A - (s.y + s.picture.h) + inset, s.picture.w - 2 * inset, s.picture.h - 2 * inset);
+        return std::string(buf);
+    };
+    std::string sheet = "{\"$type\": \"SpriteSheet\", \"texture\": \"Art/UI/UiAtlas\", \"sprites\": [\n";
+    bool first = true;
+    for (const auto& s : sprites) {
+        char border[96];
+        std::snprintf(border, sizeof border, "[%d, %d, %d, %d]", s.border[0], s.border[1], s.border[2], s.border[3]);
+        std::string json = "{\"$type\": \"Sprite\", \"texture\": \"Art/UI/UiAtlas\", \"rect\": " + rectJson(s) +
+                           ", \"border\": " + border + ", \"pixelsPerUnit\": 200}\n";
+        if (!WriteText(out + "/" + s.name + ".json", json)) return 1;
+        if (s.icon) {
+            sheet += std::string(first ? "" : ",\n") + "  {\"name\": \"" + s.name + "\", \"rect\": " + rectJson(s) + "}";
+            first = false;
+        }
+    }
+    sheet += "\n]}\n";
+    if (!WriteText(out + "/Icons.json", sheet)) return 1;
+    std::printf("ui_art: %zu sprites written to %s\n", sprites.size(), out.c_str());
+    return 0;
+}
