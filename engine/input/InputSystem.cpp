@@ -28,12 +28,10 @@ std::optional<TouchPhase> TouchPhaseFromName(std::string_view name) {
 InputSystem::InputSystem() : loop_(EngineLoop::current()), serial_(++nextSerial_) {
     current_ = this;
     if (loop_) loop_->hooks().poll.Add(this, &InputSystem::Poll);
-    if (loop_) loop_->platform().keyPressed.Add(this, &InputSystem::PressKey);
 }
 
 InputSystem::~InputSystem() {
     if (loop_) loop_->hooks().poll.Remove(this, &InputSystem::Poll);
-    if (loop_) loop_->platform().keyPressed.Remove(this, &InputSystem::PressKey);
     if (current_ == this) current_ = nullptr;
 }
 

@@ -77,7 +77,6 @@ public:
 
     Event<> screenshotRequested;  // F12 in the window
     Event<> debugPanelRequested;  // F1 in the window
-    Event<int> keyPressed;        // a key going down in the window (not its repeats), by its key code
 
 protected:
     PointerTouches touches_;

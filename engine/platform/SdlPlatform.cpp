@@ -155,7 +155,6 @@ void SdlPlatform::PumpEvents(std::vector<AppEvent>& out) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                keyPressed.Invoke(static_cast<int>(e.key.keysym.sym));
                 if (e.key.keysym.sym == SDLK_F12) screenshotRequested.Invoke();
                 if (e.key.keysym.sym == SDLK_F1) debugPanelRequested.Invoke();
                 if (keys_.size() < 64) keys_.push_back(static_cast<int>(e.key.keysym.sym));

@@ -10,7 +10,6 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +48,7 @@ TEST(CamerasScene, CamerasTakeTurnsAndSpaceShakesTheView) {
     EXPECT_EQ(log.Count(tf::LogLevel::Info, "Cameras: on CloseCamera"), 1);
 
     tf::Camera* camera = manager->Camera();
-    runner.loop().platform().keyPressed.Invoke(static_cast<int>(tf::KeyCode::Space));  // as the window reports it
+    tf::Input::PressKey(tf::KeyCode::Space);
     runner.RunFrames(2);
     ASSERT_EQ(CameraManager::Shakes.size(), 1u);
     EXPECT_TRUE(camera->hasWorldToCameraOverride());
