@@ -383,8 +383,11 @@ std::string NameList(const std::vector<tf::AssetRef<tf::Prefab>>& prefabs) {
     std::string out;
     for (const auto& p : prefabs) {
         if (!p) continue;
-        std::string name = p.path();
-        if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+        std::string name(p->root().Find("name").AsString());
+        if (name.empty()) {
+            name = p.path();
+            if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+        }
         out += " " + name + ",";
     }
     if (!out.empty()) out.pop_back();
