@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 
 namespace MorvalenTools::Menus::Animations {
 
@@ -19,13 +21,21 @@ void AnimationTextAppearModule::AddToInstance(AnimationInstance& instance) {
     if (!text) return;
     instance.InitialState().TryAddValue("Text", tf::Ref<tf::Text>(text));
     instance.InitialState().TryAddValue("MaxCharacter", text->maxVisibleCharacters());
+    // The length counts what the reader sees: markup tags and blanks left out.
+    std::u32string decoded;
+    tf::DecodeUtf8(text->text(), decoded);
+    std::vector<tf::MarkupChar> chars;
+    tf::TextMarkup::Parse(decoded, tf::TextStyle{}, nullptr, chars, text->richText);
+    int length = 0;
+    for (const tf::MarkupChar& c : chars) length += c.codepoint != U' ' && c.codepoint != U'\n' && c.codepoint != U'\t';
+    instance.InitialState().TryAddValue("Length", length);
 }
 
 void AnimationTextAppearModule::UpdateCallback(AnimationInstance& instance, float ratio) {
     tf::Ref<tf::Text> text;
     if (!instance.InitialState().TryGetValue("Text", text) || !text) return;
-    // The laid-out count leaves out markup; before the first layout the raw length stands in.
-    const int length = text->characterCount() > 0 ? text->characterCount() : static_cast<int>(text->text().size());
+    int length = 0;
+    instance.InitialState().TryGetValue("Length", length);
     const float r = _reversed ? 1 - ratio : ratio;
     text->SetMaxVisibleCharacters(static_cast<int>(std::ceil(r * static_cast<float>(length))));
 }
