@@ -2,6 +2,7 @@
 // seeded randomness and no GL at all (tests, the bot, soak runs); --screenshot renders offscreen.
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
+#include "_Game/services/AnalyticsService.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "engine/assets/AssetDatabase.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
     if (!LoadStartScene(cli.Get("scene").value_or(""))) return 1;
+    AnalyticsService::StartForLaunch();
     if (cli.Has("autoplay") && o.replayInput.empty()) Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed));
 
     if (o.mode == Mode::Screenshot) return tf::RunScreenshot(runner, o.screenshot, static_cast<int>(o.frames), o.width, o.height);
