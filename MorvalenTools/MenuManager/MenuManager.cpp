@@ -46,6 +46,8 @@ void MenuManager::Awake() {
     Singleton<MenuManager>::Awake();
     if (Registered() != this) return;
     if (_persistent) tf::DontDestroyOnLoad(gameObject());
+    // Without an authored list the content's tags file (Resources/MenuTags.txt) names the bits.
+    if (_menusTags.empty()) _menusTags = MenuTags::LoadFromContent();
 
     for (const auto& prefab : _menusPrefabs) {
         tf::Prefab* p = prefab.get();

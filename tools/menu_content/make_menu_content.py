@@ -257,7 +257,7 @@ scene = {"objects": [
                          text("Each menu shows and hides with the next transition", 42, "#1E2A3A", BODY_FONT, outline=0)]),
         ]),
     ]),
-    obj("MenuManager", [{"$type": "MenuManager", "_persistent": False, "_menusTags": ["Default", "Popup", "Hud"]}],
+    obj("MenuManager", [{"$type": "MenuManager", "_persistent": False}],
         [reward, options]),
     obj("MenuGallery", [{"$type": "MenuGallery", "menus": [{"$id": reward_id}, {"$id": options_id}],
                          "transitionsIn": [f"Data/Transitions/{n}" for n in ins],
