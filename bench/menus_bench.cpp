@@ -72,8 +72,12 @@ void BM_ShowCachedMenu(benchmark::State& state) {
         return;
     }
     manager->HideAllMenusImmediately();
-    runner.RunFrames(2);
+    // Cached: shown once before, so its behaviours have started.
     auto* menu = manager->GetMenu<Menus::GalleryRewardMenu>();
+    menu->ShowImmediately(nullptr, false);
+    runner.RunFrames(2);
+    menu->HideImmediately(nullptr);
+    runner.RunFrames(2);
     for (auto _ : state) {
         menu->ShowImmediately(nullptr, false);
         menu->HideImmediately(nullptr);
