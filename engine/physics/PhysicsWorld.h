@@ -45,6 +45,7 @@ struct BodyDesc {
     bool useGravity = true;
     bool isKinematic = false;
     float sleepThreshold = 0.005f;  // kinetic energy per kilogram under which the body may fall asleep
+    int selfCollisionGroup = 0;     // bodies sharing a non-zero group never collide (a ragdoll's parts)
 };
 
 // A spring-damper that turns a joint toward a target rotation (six-dof joints with free angular axes).

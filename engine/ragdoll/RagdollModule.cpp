@@ -127,6 +127,8 @@ PuppetId RagdollModule::Create(Transform* root, const PuppetSettings& settings) 
     p.alive = true;
     p.root = root;
     p.settings = settings;
+    // One group per slot, clear of small groups other users may pick.
+    p.group = (1 << 20) + static_cast<int>(slot);
 
     // Shapes fitted to the bones in their current pose, in world units.
     const PhysicsPose rootPose = WorldPose(*root);
@@ -229,9 +231,10 @@ BodyDesc RagdollModule::DescOf(const Puppet& p, const Muscle& m) const {
     BodyDesc desc;
     desc.mass = m.mass;
     desc.drag = 0.05f;
-    desc.angularDrag = 0.5f;
+    desc.angularDrag = 2.f;
     desc.isKinematic = !Dynamic(p);
     desc.sleepThreshold = p.settings.sleepThreshold;
+    desc.selfCollisionGroup = p.group;
     return desc;
 }
 

@@ -38,8 +38,10 @@ struct PuppetId {
 struct PuppetSettings {
     float mass = 70;             // kilograms of the whole body, shared out by the rig
     float pinSpring = 400;       // 1/s^2: the pin's pull per metre, at weight 1 (critically damped)
-    float muscleSpring = 900;    // 1/s^2: the muscle's pull per radian, at weight 1
-    float sleepThreshold = 0.05f;  // kinetic energy per kilogram under which a resting body may sleep
+    float muscleSpring = 300;    // 1/s^2: the muscle's pull per radian, at weight 1
+    // Kinetic energy per kilogram under which a resting body may sleep. A limp fighter on the ground
+    // (measured): 0.05 never sleeps within 10 s, 0.1 sleeps after 9 s, 0.2 after 7.3 s, more gains nothing.
+    float sleepThreshold = 0.2f;
 };
 
 class RagdollModule final : public EngineService {
@@ -97,6 +99,7 @@ private:
         PuppetState state = PuppetState::Alive;
         float pinWeight = 1, muscleWeight = 1;
         PuppetSettings settings;
+        int group = 0;  // its bodies' self-collision group
         std::array<Muscle, PuppetRig::kMuscleCount> muscles;
     };
 

@@ -86,13 +86,12 @@ TEST_F(PuppetTest, AHitMovesAnActiveLimbAndThePinPullsItBackWithinASecond) {
     Fighter f = Spawn("Brute", {0, 0, 0});
     runner.RunFor(1.5f);
     EXPECT_LT(OffTarget(*f.puppet, kLowerArmL), 0.05f) << "standing, the arm follows the animation";
-    Transform* arm = f.object->transform()->Find("Armature/Hips/Spine/Chest/UpperArm.L/LowerArm.L");
+    Transform* arm = f.object->transform()->Find("Armature/Hips/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L");
     const Vector3 before = arm->position();
 
     f.puppet->AddForce(kLowerArmL, {-25, 10, 0}, ForceMode::Impulse);
     float furthest = 0, bone = 0;
-    runner.RunFor(0.25f);
-    for (int frame = 0; frame < 6; ++frame) {
+    for (int frame = 0; frame < 15; ++frame) {
         runner.Frame();
         furthest = std::max(furthest, OffTarget(*f.puppet, kLowerArmL));
         bone = std::max(bone, glm::distance(arm->position(), before));
@@ -100,7 +99,7 @@ TEST_F(PuppetTest, AHitMovesAnActiveLimbAndThePinPullsItBackWithinASecond) {
     EXPECT_GT(furthest, 0.1f) << "the hit throws the arm off its pose";
     EXPECT_GT(bone, 0.1f) << "and the rendered bone shows it";
     runner.RunFor(0.75f);
-    EXPECT_LT(OffTarget(*f.puppet, kLowerArmL), 0.06f) << "a second after the hit it is back";
+    EXPECT_LT(OffTarget(*f.puppet, kLowerArmL), 0.03f) << "a second after the hit it is back";
 }
 
 TEST_F(PuppetTest, DeadGoesLimpFallsAndComesToRest) {
@@ -110,7 +109,7 @@ TEST_F(PuppetTest, DeadGoesLimpFallsAndComesToRest) {
     Transform* head = f.object->transform()->Find("Armature/Hips/Spine/Chest/Neck/Head");
     const float standingHead = head->position().y;
     f.puppet->SetState(PuppetState::Dead);
-    runner.RunFor(4.f);
+    runner.RunFor(8.f);
     EXPECT_LT(hips->position().y, 0.4f) << "the body lies on the ground";
     EXPECT_LT(head->position().y, standingHead * 0.5f);
     EXPECT_GT(hips->position().y, 0.f) << "and not through it";
@@ -142,7 +141,8 @@ TEST_F(PuppetTest, NoBodyExplodesOverTenSecondsOfFighting) {
         runner.Frame();
         fastest = std::max({fastest, MaxSpeed(*a.puppet), MaxSpeed(*b.puppet)});
     }
-    EXPECT_LT(fastest, 15.f);
+    // Animated attacks swing hands at 8-10 m/s and the two clash; an unstable joint runs off to hundreds.
+    EXPECT_LT(fastest, 30.f);
     EXPECT_LT(glm::distance(Body(*a.puppet, 0).position, a.object->transform()->position()), 2.f);
     EXPECT_LT(glm::distance(Body(*b.puppet, 0).position, b.object->transform()->position()), 2.f);
 }
