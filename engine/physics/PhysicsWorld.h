@@ -70,6 +70,7 @@ struct JointDesc {
     float swingLimitY = 45.f, swingLimitZ = 45.f, twistLimit = 20.f;  // cone twist
     Vector3 linearLower{0}, linearUpper{0}, angularLower{0}, angularUpper{0};  // six dof
     JointDrive drive;
+    int solverIterations = 0;  // rounds of the solver for this joint; 0: the world's (10)
 };
 
 struct RayHit {

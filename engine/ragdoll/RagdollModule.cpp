@@ -193,6 +193,7 @@ void RagdollModule::Build(Puppet& p) {
     for (Muscle& m : p.muscles) {
         if (m.parent < 0) continue;
         JointDesc j = m.joint0;
+        j.solverIterations = p.settings.solverIterations;
         j.a = m.body;
         j.b = p.muscles[static_cast<std::size_t>(m.parent)].body;
         m.joint = world_->CreateJoint(j);

@@ -42,6 +42,10 @@ struct PuppetSettings {
     // Kinetic energy per kilogram under which a resting body may sleep. A limp fighter on the ground
     // (measured): 0.05 never sleeps within 10 s, 0.1 sleeps after 9 s, 0.2 after 7.3 s, more gains nothing.
     float sleepThreshold = 0.2f;
+    // Solver rounds of the joints. Measured on the tests' hits, falls and clashes: 3, 4, 6 and 10 rounds
+    // give the same recoveries (within 1 mm) and top speeds; 7 fighters cost 0.16 ms a step at 4
+    // against 0.21 ms at the world's 10.
+    int solverIterations = 4;
 };
 
 class RagdollModule final : public EngineService {
