@@ -202,6 +202,7 @@ void RagdollModule::Build(Puppet& p) {
     for (Muscle& m : p.muscles) {
         world_->SetBodyPose(m.body, m.target);
         if (dynamic) world_->SetVelocity(m.body, m.targetVelocity);
+        m.previous = m.current = m.target;
     }
     p.built = true;
 }
@@ -245,6 +246,7 @@ void RagdollModule::Rekind(Puppet& p) {
     for (Muscle& m : p.muscles) {
         world_->SetBody(m.body, DescOf(p, m));
         if (dynamic) world_->SetVelocity(m.body, m.targetVelocity);
+        m.previous = m.current = world_->BodyPose(m.body);
     }
 }
 
@@ -308,13 +310,21 @@ PhysicsPose RagdollModule::Target(PuppetId id, int muscle) const {
 
 void RagdollModule::Drive() {
     if (!world_) return;
-    for (Puppet& p : puppets_)
-        if (p.alive && p.built && p.haveTarget && p.state == PuppetState::Alive && p.mode == PuppetMode::Active) DrivePuppet(p);
+    for (Puppet& p : puppets_) {
+        if (!p.alive || !p.built || !Dynamic(p)) continue;
+        for (std::size_t i = 0; i < p.muscles.size(); ++i) ids_[i] = p.muscles[i].body;
+        world_->BodyPoses(ids_, poses_);
+        // The last two steps' poses, for the bones to show between them.
+        for (std::size_t i = 0; i < p.muscles.size(); ++i) {
+            p.muscles[i].previous = p.muscles[i].current;
+            p.muscles[i].current = poses_[i];
+        }
+        if (p.haveTarget && p.state == PuppetState::Alive && p.mode == PuppetMode::Active) DrivePuppet(p);
+    }
 }
 
+// Reads the bodies' poses from poses_ (Drive fills it).
 void RagdollModule::DrivePuppet(Puppet& p) {
-    for (std::size_t i = 0; i < p.muscles.size(); ++i) ids_[i] = p.muscles[i].body;
-    world_->BodyPoses(ids_, poses_);
     const Vector3 gravity = world_->gravity();
     // Damping ratio below critical: these are explicit forces on a 50 Hz step.
     const float kp = p.settings.pinSpring, kd = 1.6f * std::sqrt(kp);
@@ -365,13 +375,17 @@ void RagdollModule::ApplyKinematic(Puppet& p) {
 }
 
 void RagdollModule::WriteBones(Puppet& p) {
-    for (std::size_t i = 0; i < p.muscles.size(); ++i) ids_[i] = p.muscles[i].body;
-    world_->BodyPoses(ids_, poses_);
+    // Frames come faster than steps: show the bodies between their last two steps, as interpolating
+    // rigid bodies do.
+    const Time::State& t = Time::state();
+    const float dt = Time::fixedDeltaTime();
+    const float alpha = dt > 0 ? std::clamp(static_cast<float>((t.time - t.fixedTime) / dt), 0.f, 1.f) : 1.f;
     // Parents come first in the rig, so a child's bone is placed after the bones above it moved.
-    for (std::size_t i = 0; i < p.muscles.size(); ++i) {
-        const Muscle& m = p.muscles[i];
-        const Quaternion rot = poses_[i].rotation * Quaternion::Inverse(m.offset.rotation);
-        m.bone->SetPositionAndRotation(poses_[i].position - rot * m.offset.position, rot);
+    for (Muscle& m : p.muscles) {
+        const Vector3 position = glm::mix(m.previous.position, m.current.position, alpha);
+        const Quaternion body = Quaternion::Slerp(m.previous.rotation, m.current.rotation, alpha);
+        const Quaternion rot = body * Quaternion::Inverse(m.offset.rotation);
+        m.bone->SetPositionAndRotation(position - rot * m.offset.position, rot);
     }
 }
 

@@ -7,7 +7,7 @@
 //     state and the last animated pose;
 //   after the animation module poses (its `posed` event): the animated bones' world poses become the
 //     targets, Kinematic bodies are placed on them, and the bones of Active and Dead puppets are set to
-//     their bodies, so the skinned mesh shows the simulated pose.
+//     their bodies (between the last two steps), so the skinned mesh shows the simulated pose.
 // A steady frame allocates nothing.
 #pragma once
 
@@ -88,6 +88,7 @@ private:
         PhysicsPose rest;     // the body's pivot in the root's frame at build time
         PhysicsPose target;
         Vector3 targetVelocity{0};
+        PhysicsPose previous, current;  // the body after the last two steps
         float pinWeight = 1, muscleWeight = 1;
         ShapeDims dims{ColliderShape::Box};
         float mass = 1;
