@@ -92,6 +92,7 @@ enum class ModuleOrder : int {
     UI = 500,
     Audio = 600,
     Animation = 700,
+    Ragdoll = 750,
     Camera = 800,
 };
 

@@ -339,6 +339,7 @@ void PhysicsModule::WriteBack() {
     writeOrder_.clear();
     bool nested = false;
     for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (moved[i].body.slot >= bodies_.size()) continue;  // a body of the world's own users (ragdolls)
         const BodyEntry& e = bodies_[moved[i].body.slot];
         if (e.id != moved[i].body) continue;
         int depth = 0;

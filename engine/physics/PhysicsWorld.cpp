@@ -60,7 +60,18 @@ btScalar DampingOf(float drag, float dt) {
 
 }  // namespace
 
+bool SelfCollisionFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (!oa || !ob || oa->getUserIndex() != kBody || ob->getUserIndex() != kBody) return true;
+    const int ga = static_cast<const BodyRec*>(oa->getUserPointer())->desc.selfCollisionGroup;
+    return ga == 0 || ga != static_cast<const BodyRec*>(ob->getUserPointer())->desc.selfCollisionGroup;
+}
+
 PhysicsWorld::Impl::Impl() {
+    pairCache.setOverlapFilterCallback(&selfFilter);
     world.setGravity(Bt(gravity));
     world.setForceUpdateAllAabbs(false);
     world.getDispatchInfo().m_deterministicOverlappingPairs = true;

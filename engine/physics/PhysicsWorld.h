@@ -45,6 +45,7 @@ struct BodyDesc {
     bool useGravity = true;
     bool isKinematic = false;
     float sleepThreshold = 0.005f;  // kinetic energy per kilogram under which the body may fall asleep
+    int selfCollisionGroup = 0;     // bodies sharing a non-zero group never collide (a ragdoll's parts)
 };
 
 // A spring-damper that turns a joint toward a target rotation (six-dof joints with free angular axes).
@@ -69,6 +70,7 @@ struct JointDesc {
     float swingLimitY = 45.f, swingLimitZ = 45.f, twistLimit = 20.f;  // cone twist
     Vector3 linearLower{0}, linearUpper{0}, angularLower{0}, angularUpper{0};  // six dof
     JointDrive drive;
+    int solverIterations = 0;  // rounds of the solver for this joint; 0: the world's (10)
 };
 
 struct RayHit {

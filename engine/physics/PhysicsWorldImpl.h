@@ -163,7 +163,13 @@ private:
     std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> dropped_;
 };
 
+// Bodies of one non-zero BodyDesc::selfCollisionGroup never meet (a ragdoll's own parts).
+struct SelfCollisionFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 struct PhysicsWorld::Impl {
+    SelfCollisionFilter selfFilter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     SortedPairCache pairCache;

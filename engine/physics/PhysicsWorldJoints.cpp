@@ -65,6 +65,7 @@ void PhysicsWorld::Impl::TryConnect(JointRec& j) {
             break;
         }
     }
+    if (d.solverIterations > 0) j.constraint->setOverrideNumSolverIterations(d.solverIterations);
     world.addConstraint(j.constraint.get(), !d.enableCollision);
     j.a = a;
     j.b = b;
