@@ -49,6 +49,8 @@
     });
   }
 
+  window.tfFlushing = () => syncing || again;
+
   const dataDir = '/data';
   window.Module = {
     canvas: canvas,
@@ -65,7 +67,15 @@
       Module.addRunDependency('tf-data');
       FS.syncfs(true, (err) => {
         if (err) console.warn('[web] the saves in IndexedDB could not be read: ' + err);
-        window.tfRestored = FS.readdir(dataDir).filter((n) => n !== '.' && n !== '..');
+        // What the saves folder held before the game ran (base64 by name): the tests compare it.
+        window.tfRestored = {};
+        for (const name of FS.readdir(dataDir)) {
+          if (name === '.' || name === '..') continue;
+          const bytes = FS.readFile(dataDir + '/' + name);
+          let text = '';
+          for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+          window.tfRestored[name] = btoa(text);
+        }
         Module.removeRunDependency('tf-data');
       });
     }],
