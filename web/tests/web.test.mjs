@@ -149,6 +149,16 @@ test('a reload keeps the saves the game wrote', async () => {
   assert.deepEqual(restored, saved);
 });
 
+test('a second visit starts with the network off, from the service worker', async () => {
+  await page.waitForFunction(async () => (await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller);
+  await context.setOffline(true);
+  try {
+    await loadGame();
+  } finally {
+    await context.setOffline(false);
+  }
+});
+
 test('no console error and no uncaught exception on any page', () => {
   assert.deepEqual(problems, []);
 });
