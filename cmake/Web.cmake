@@ -3,7 +3,11 @@
 # through a folder of links (never /usr/include itself: its C library headers would shadow
 # emscripten's), GL ES 3 is WebGL2 and OpenAL is emscripten's own.
 
-set(TF_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps" CACHE PATH "Folder of the browser build's SDL2, Bullet and ImGui")
+set(tf_deps "${PROJECT_SOURCE_DIR}/build/web-deps")
+if(DEFINED ENV{TF_WEB_DEPS})
+  set(tf_deps "$ENV{TF_WEB_DEPS}")
+endif()
+set(TF_WEB_DEPS "${tf_deps}" CACHE PATH "Folder of the browser build's SDL2, Bullet and ImGui (scripts/web-deps.sh)")
 set(prefix ${TF_WEB_DEPS}/prefix)
 if(NOT EXISTS ${prefix}/.done)
   message(FATAL_ERROR "No browser SDL2/Bullet in ${TF_WEB_DEPS}: run scripts/web.sh")
