@@ -159,6 +159,22 @@ test('a second visit starts with the network off, from the service worker', asyn
   }
 });
 
+test('without WebGL2 the page says so plainly and loads nothing more', async () => {
+  const bare = await chromium.launch({ executablePath: process.env.TF_CHROMIUM || '/usr/bin/chromium', headless: true,
+                                       args: ['--disable-3d-apis'] });
+  try {
+    const p = await (await bare.newContext(phone)).newPage();
+    const asked = [];
+    p.on('request', (r) => asked.push(path.basename(new URL(r.url()).pathname)));
+    await p.goto(url);
+    await p.waitForSelector('#message', { state: 'visible' });
+    assert.match(await p.textContent('#message'), /needs WebGL2/);
+    assert.ok(!asked.includes('tileforge.wasm') && !asked.includes('tileforge.js'), `fetched ${asked}`);
+  } finally {
+    await bare.close();
+  }
+});
+
 test('no console error and no uncaught exception on any page', () => {
   assert.deepEqual(problems, []);
 });
