@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -50,6 +52,48 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Peer: 10,000 routines waiting a frame each, against a plain list of 10,000 callbacks called once a
+// frame from one Update (whole frames of each, in one process); prints both per item and the ratio.
+struct CallbackList : Behaviour {
+    std::vector<std::function<void()>> callbacks;
+    void Update() override {
+        for (auto& c : callbacks) c();
+    }
+};
+
+template <class Setup>
+double NsPerFrame(int frames, Setup setup) {
+    using Clock = std::chrono::steady_clock;
+    EngineRunner runner;
+    setup();
+    runner.RunFrames(2);
+    auto t0 = Clock::now();
+    runner.RunFrames(frames);
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / frames;
+}
+
+void BM_RoutinesVsCallbackList(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    constexpr int n = 10000, frames = 200;
+    int calls = 0;
+    double routinesNs = 0, callbacksNs = 0;
+    for (auto _ : state) {
+        routinesNs += NsPerFrame(frames, [] {
+            auto* host = GameObject::Create("host")->AddComponent<Waiter>();
+            for (int i = 0; i < n; ++i) host->StartCoroutine(host->Loop());
+        });
+        callbacksNs += NsPerFrame(frames, [&calls] {
+            GameObject::Create("list")->AddComponent<CallbackList>()->callbacks.assign(n, [&calls] { ++calls; });
+        });
+    }
+    benchmark::DoNotOptimize(calls);
+    const double items = static_cast<double>(state.iterations()) * n;
+    state.counters["routine_ns"] = routinesNs / items;
+    state.counters["callback_ns"] = callbacksNs / items;
+    state.counters["ratio"] = callbacksNs > 0 ? routinesNs / callbacksNs : 0;
+}
+BENCHMARK(BM_RoutinesVsCallbackList)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 struct Listener {
     int sum = 0;

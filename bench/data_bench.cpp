@@ -13,6 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -97,6 +100,39 @@ void BM_LoadScene1000Objects(benchmark::State& state) {
     std::filesystem::remove_all(config.contentPath);
 }
 BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
+
+// Peer: loading the same 1,000-object scene against a bare JSON parse of its bytes (nlohmann's DOM
+// parser, the library's plain use), alternately in one process; prints both and their ratio.
+void BM_SceneLoadVsParse(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Log::SetConsoleEnabled(false);
+    EngineConfig config;
+    config.contentPath = WriteBenchScene();
+    std::ifstream in(std::filesystem::path(config.contentPath) / "Scenes" / "Bench.scene.json");
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EngineRunner runner(config);
+    double loadMs = 0, parseMs = 0;
+    for (auto _ : state) {
+        Scene* scene = SceneManager::CreateScene("Bench");
+        auto t0 = Clock::now();
+        SceneLoader::Load("Scenes/Bench.scene.json", *scene);
+        auto t1 = Clock::now();
+        nlohmann::json parsed = nlohmann::json::parse(bytes);
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(parsed);
+        loadMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        parseMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.PauseTiming();
+        SceneManager::UnloadSceneImmediate(scene);
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = loadMs / runs;
+    state.counters["parse_ms"] = parseMs / runs;
+    state.counters["ratio"] = parseMs > 0 ? loadMs / parseMs : 0;
+    std::filesystem::remove_all(config.contentPath);
+}
+BENCHMARK(BM_SceneLoadVsParse)->Unit(benchmark::kMillisecond);
 
 // A save the size of the game's player save.
 enum class DirectoryMode { RelativeToPersistentDataPath = 0, FullPath = 1 };

@@ -6,11 +6,13 @@
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -147,6 +149,43 @@ void BM_WorldMoveFrame(benchmark::State& state) {
     state.counters["tweens"] = manager->ActiveCount();
 }
 BENCHMARK(BM_WorldMoveFrame)->Unit(benchmark::kMicrosecond);
+
+// Peer: the same 1,000 float tweens (OutQuad over a long duration, each writing a field) advanced by the
+// tween manager, and by a bare loop that evaluates the same ease and writes the same fields, alternately
+// in one process. Prints both times per frame and their ratio: what the manager costs over raw easing.
+void BM_TweensVsRawEasing(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Log::SetConsoleEnabled(false);
+    EngineRunner runner;
+    constexpr int n = 1000;
+    constexpr float duration = 1e6f;
+    std::vector<float> ours(n), bare(n), elapsed(n, 0.f);
+    for (int i = 0; i < n; ++i)
+        Tweens::Value(0.f, 1.f, duration, [&ours, i](float v) { ours[static_cast<std::size_t>(i)] = v; })
+            ->SetEase(Ease::OutQuad);
+    TweenManager& manager = *TweenManager::Instance();
+    double oursUs = 0, bareUs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        manager.Advance(kFrame, kFrame);
+        auto t1 = Clock::now();
+        for (int i = 0; i < n; ++i) {
+            float& t = elapsed[static_cast<std::size_t>(i)];
+            t += kFrame;
+            bare[static_cast<std::size_t>(i)] = EvaluateEase(Ease::OutQuad, t / duration);
+        }
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(bare.data());
+        benchmark::ClobberMemory();
+        oursUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        bareUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = oursUs / frames;
+    state.counters["raw_us"] = bareUs / frames;
+    state.counters["ratio"] = bareUs > 0 ? oursUs / bareUs : 0;
+}
+BENCHMARK(BM_TweensVsRawEasing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

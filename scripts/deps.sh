@@ -12,6 +12,8 @@ packages=(
   libimgui-dev
   libtinygltf-dev
   libvorbis-dev
+  optipng
+  xvfb xdotool
 )
 
 missing=()

@@ -16,7 +16,7 @@ strip -o "$out/tileforge" build/release/tileforge
 
 # Libraries of the platform itself (C and C++ runtimes, GL drivers, display and sound servers, SDL and
 # OpenAL) come with the system; the rest ship beside the game.
-system='^(linux-vdso|ld-linux|libc|libm|libstdc\+\+|libgcc_s|libpthread|libdl|librt|libGL|libEGL|libGLES|libGLdispatch|libX|libxcb|libwayland|libxkbcommon|libdecor|libdrm|libgbm|libasound|libpulse|libsamplerate|libsndfile|libdbus|libsystemd|libSDL2|libopenal|libffi|libexpat|libFLAC|libvorbis|libogg|libopus|libmpg123|libmp3lame|libcap|libgcrypt|libgpg-error|liblzma|libzstd|liblz4|libbsd|libmd|libasyncns)'
+system='^(linux-vdso|ld-linux|libc|libm|libstdc\+\+|libgcc_s|libpthread|libdl|librt|libGL|libEGL|libGLES|libGLdispatch|libX|libxcb|libwayland|libxkbcommon|libdecor|libdrm|libgbm|libasound|libpulse|libsamplerate|libsndfile|libdbus|libsystemd|libSDL2|libopenal|libsndio|libffi|libexpat|libFLAC|libvorbis|libogg|libopus|libmpg123|libmp3lame|libcap|libgcrypt|libgpg-error|liblzma|libzstd|liblz4|libbsd|libmd|libasyncns)'
 ldd build/release/tileforge | awk '$3 ~ /^\// {print $1, $3}' | while read -r name path; do
   [[ "$name" =~ $system ]] || cp -L "$path" "$out/lib/$name"
 done

@@ -5,6 +5,7 @@
 // with 2 at once, not after minutes of play.
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
+#include "_Game/services/AnalyticsService.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "apps/demo/DemoScene.h"
@@ -258,6 +259,7 @@ int main(int argc, char** argv) {
     if (!o.recordInput.empty()) recorder.emplace(o.recordInput);
 
     if (!LoadStartScene(o.scene)) return 1;
+    AnalyticsService::StartForLaunch();
     if (cli.Has("autoplay") && o.replayInput.empty()) Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed));
 
     if (o.mode == Mode::Screenshot) {

@@ -53,8 +53,6 @@ EngineRunner::EngineRunner(EngineConfig config, std::unique_ptr<Platform> platfo
         clock = std::make_unique<FixedClock>(config_.frameStep);
     // The loop makes the core and the registered modules (TF_ENGINE_MODULE) in ModuleOrder.
     loop_ = std::make_unique<EngineLoop>(std::move(clock), *platform_);
-    // Modules with an explicit entry attach here, one line each, in ModuleOrder (UI, audio, animation,
-    // camera): e.g. AudioModule::Attach(*loop_);
 }
 
 EngineRunner::~EngineRunner() {

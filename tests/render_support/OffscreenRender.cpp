@@ -5,6 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TF_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TF_ASAN 1
+#endif
+#endif
+
+#ifdef TF_ASAN
+// Every program that draws offscreen loads Mesa's llvmpipe, and through it libLLVM, whose thread-local
+// data glibc allocates with malloc on first use. GCC 12's sanitizer runtime, seeing a dynamic TLS block
+// that happens to start 16 bytes into a page, takes it for an old glibc layout and reads the two words
+// before it as the block's start and size; LeakSanitizer's tracer then dies (signal 11) scanning that
+// bogus range at exit, after every test has passed. Whether it happens depends only on where the heap
+// puts that block: a longer command line (ctest passes the absolute path and one more flag) was enough.
+// Turning the interception off loses nothing: those blocks are ordinary heap memory, still reached
+// through glibc's own tables, and no leak is reported. ASAN_OPTIONS given at run time still override this.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace tf::test {
 
 OffscreenRender::OffscreenRender(EngineRunner& runner, int width, int height) : runner_(runner) {

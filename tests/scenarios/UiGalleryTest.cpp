@@ -33,6 +33,8 @@ struct GalleryCase {
     int width, height;
     float top, bottom;
 };
+// Names the case in test listings (without it the listing prints the case's bytes, pointers included).
+void PrintTo(const GalleryCase& c, std::ostream* os) { *os << c.golden; }
 
 class UiGalleryGolden : public ::testing::TestWithParam<GalleryCase> {};
 

@@ -1,0 +1,31 @@
+// The shared mechanics of the body transitions: progress on real time with an optional curve, and the
+// routine that steps a transition once per frame until its total duration has passed.
+#pragma once
+
+#include "MorvalenTools/MenuManager/Menu.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace MorvalenTools::Menus::Transitions {
+
+// Progress t / duration through the curve (linear without keys); not clamped.
+inline float CurveProgress(double elapsed, float duration, const tf::AnimationCurve& curve) {
+    const float p = duration > 0 ? static_cast<float>(elapsed / duration) : 1.f;
+    return curve.length() > 0 ? curve.Evaluate(p) : p;
+}
+
+inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+// Runs at once: step(0), then step(elapsed) once per frame while elapsed < total (real time), then
+// finish() and the end callback. Stops quietly if the menu goes away.
+tf::Routine StepTransition(tf::Ref<Menu> menu, float total, std::function<void(double)> step,
+                           std::function<void()> finish, std::function<void()> onEnd);
+
+// The body's rectangle size, for positions given as fractions of it.
+tf::Vector2 BodySize(Menu& menu);
+
+}  // namespace MorvalenTools::Menus::Transitions

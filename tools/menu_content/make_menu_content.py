@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Writes the menu content: the transitions (_Game/Data/Transitions), the UI animations and their modules
+(_Game/Data/Animations), the menu tags (_Game/Resources/MenuTags.txt) and the MenuGallery scene, laid
+out for the 946 x 2048 reference with match 0.75. Eases are the Penner curves, sampled into curve keys
+with their slopes. Run again after a change; the output is committed.   tools/menu_content/make_menu_content.py"""
+import json
+import math
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+GAME = os.path.join(ROOT, "_Game")
+FONT = "Art/Fonts/Quicksand-Bold"
+BODY_FONT = "Art/Fonts/Quicksand-Medium"
+OUTLINE = {"r": 0.118, "g": 0.165, "b": 0.227, "a": 1}
+C1 = 1.70158
+C3 = C1 + 1
+
+
+def ease(name):
+    return {
+        "Linear": (lambda t: t, lambda t: 1),
+        "OutBack": (lambda t: 1 + C3 * (t - 1) ** 3 + C1 * (t - 1) ** 2, lambda t: 3 * C3 * (t - 1) ** 2 + 2 * C1 * (t - 1)),
+        "InBack": (lambda t: C3 * t ** 3 - C1 * t ** 2, lambda t: 3 * C3 * t ** 2 - 2 * C1 * t),
+        "OutCubic": (lambda t: 1 - (1 - t) ** 3, lambda t: 3 * (1 - t) ** 2),
+        "InCubic": (lambda t: t ** 3, lambda t: 3 * t ** 2),
+        "InOutSine": (lambda t: -(math.cos(math.pi * t) - 1) / 2, lambda t: math.pi * math.sin(math.pi * t) / 2),
+    }[name]
+
+
+def curve(name, samples=11):
+    f, d = ease(name)
+    keys = []
+    for i in range(samples):
+        t = i / (samples - 1)
+        keys.append({"time": round(t, 4), "value": round(f(t), 5), "inTangent": round(d(t), 5), "outTangent": round(d(t), 5)})
+    return {"keys": keys}
+
+
+def bump(peak_time):
+    """0 -> 1 -> 0: a press or a bump, rising quickly and settling with a sine."""
+    keys = []
+    for i in range(13):
+        t = i / 12
+        if t <= peak_time:
+            v = math.sin(math.pi / 2 * t / peak_time)
+        else:
+            v = math.cos(math.pi / 2 * (t - peak_time) / (1 - peak_time))
+        keys.append({"time": round(t, 4), "value": round(v, 5)})
+    for i, k in enumerate(keys):  # slopes from the neighbours
+        a = keys[max(i - 1, 0)]
+        b = keys[min(i + 1, len(keys) - 1)]
+        s = (b["value"] - a["value"]) / (b["time"] - a["time"]) if b["time"] != a["time"] else 0
+        k["inTangent"] = k["outTangent"] = round(s, 5)
+    return {"keys": keys}
+
+
+def write(rel, data):
+    path = os.path.join(GAME, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def v2(x, y):
+    return {"x": x, "y": y}
+
+
+def v3(x, y, z):
+    return {"x": x, "y": y, "z": z}
+
+
+def col(hexstr, a=1.0):
+    h = hexstr.lstrip("#")
+    return {"r": round(int(h[0:2], 16) / 255, 4), "g": round(int(h[2:4], 16) / 255, 4),
+            "b": round(int(h[4:6], 16) / 255, 4), "a": a}
+
+
+# ---- transitions -------------------------------------------------------------------------------------
+TRANSITIONS = {
+    "PopIn": {"$type": "Pop", "_popProperties": {
+        "FromAlpha": 0, "ToAlpha": 1, "FadeDelay": 0, "FadeDuration": 0.15, "FadeCurve": curve("Linear"),
+        "ScaleDelay": 0, "ScaleDuration": 0.35, "ScaleCurve": curve("OutBack"),
+        "FromScale": v3(0.6, 0.6, 1), "ToScale": v3(1, 1, 1)}},
+    "PopOut": {"$type": "Pop", "_popProperties": {
+        "FromAlpha": 1, "ToAlpha": 0, "FadeDelay": 0.1, "FadeDuration": 0.15, "FadeCurve": curve("Linear"),
+        "ScaleDelay": 0, "ScaleDuration": 0.25, "ScaleCurve": curve("InBack"),
+        "FromScale": v3(1, 1, 1), "ToScale": v3(0.6, 0.6, 1)}},
+    "FadeIn": {"$type": "Fade", "_duration": 0.3, "_fromAlpha": 0, "_toAlpha": 1, "_curve": curve("InOutSine")},
+    "FadeOut": {"$type": "Fade", "_duration": 0.25, "_fromAlpha": 1, "_toAlpha": 0, "_curve": curve("InOutSine")},
+    "ScaleIn": {"$type": "Scale", "_duration": 0.35, "_curve": curve("OutBack"), "_from": v3(0, 0, 1), "_to": v3(1, 1, 1)},
+    "ScaleOut": {"$type": "Scale", "_duration": 0.3, "_curve": curve("InBack"), "_from": v3(1, 1, 1), "_to": v3(0, 0, 1)},
+    "SlideIn": {"$type": "Move", "_duration": 0.35, "_curve": curve("OutCubic"), "_from": v2(1, 0), "_to": v2(0, 0)},
+    "SlideOut": {"$type": "Move", "_duration": 0.3, "_curve": curve("InCubic"), "_from": v2(0, 0), "_to": v2(-1, 0)},
+    "RiseIn": {"$type": "MoveAndFade", "_moveFadeProperties": {
+        "FromAlpha": 0, "ToAlpha": 1, "FadeDelay": 0, "FadeDuration": 0.2, "FadeCurve": curve("Linear"),
+        "MoveDelay": 0, "MoveDuration": 0.35, "MoveCurve": curve("OutBack"),
+        "FromPosition": v2(0, -0.25), "ToPosition": v2(0, 0)}},
+    "SinkOut": {"$type": "MoveAndFade", "_moveFadeProperties": {
+        "FromAlpha": 1, "ToAlpha": 0, "FadeDelay": 0.1, "FadeDuration": 0.2, "FadeCurve": curve("Linear"),
+        "MoveDelay": 0, "MoveDuration": 0.3, "MoveCurve": curve("InBack"),
+        "FromPosition": v2(0, 0), "ToPosition": v2(0, -0.25)}},
+    "WaitShort": {"$type": "Wait", "duration": 0.3},
+}
+for name, data in TRANSITIONS.items():
+    write(f"Data/Transitions/{name}.json", data)
+
+# ---- UI animations -----------------------------------------------------------------------------------
+MODULES = {
+    "PressSquash": {"$type": "AnimationBounceModule", "amount": -0.1, "direction": 0},
+    "BumpSwell": {"$type": "AnimationBounceModule", "amount": 0.2, "direction": 0},
+    "ScaleFromNothing": {"$type": "AnimationScaleModule", "_useInitialScaleAsFrom": False, "_fromScale": v3(0, 0, 1),
+                         "_useInitialScaleAsTo": True, "_toScale": v3(1, 1, 1)},
+    "FadeToAuthored": {"$type": "AnimationFadeModule", "_type": 0, "_useInitialAlphaAsFrom": False, "_from": 0,
+                       "_useInitialAlphaAsTo": True, "_to": 0},
+    "FadeFromAuthored": {"$type": "AnimationFadeModule", "_type": 0, "_useInitialAlphaAsFrom": True, "_from": 0,
+                         "_useInitialAlphaAsTo": False, "_to": 0},
+}
+for name, data in MODULES.items():
+    write(f"Data/Animations/Modules/{name}.json", data)
+
+
+def animation(duration, crv, modules, playback=0, delay=0):
+    return {"$type": "AnimationSettings", "_duration": duration, "_delay": delay, "_curve": crv,
+            "_playBackType": playback, "_delayBeforeFirstIteration": False,
+            "_modules": [f"Data/Animations/Modules/{m}" for m in modules]}
+
+
+ANIMATIONS = {
+    "ButtonPress": animation(0.2, bump(0.35), ["PressSquash"]),
+    "PopIn": animation(0.35, curve("OutBack"), ["ScaleFromNothing"]),
+    "CounterBump": animation(0.3, bump(0.3), ["BumpSwell"]),
+    "FadeIn": animation(0.3, curve("InOutSine"), ["FadeToAuthored"]),
+    "FadeOut": animation(0.3, curve("InOutSine"), ["FadeFromAuthored"]),
+}
+for name, data in ANIMATIONS.items():
+    write(f"Data/Animations/{name}.json", data)
+
+with open(os.path.join(GAME, "Resources", "MenuTags.txt"), "w") as f:
+    f.write("Default\nPopup\nHud\n")
+
+# ---- the gallery scene -------------------------------------------------------------------------------
+next_id = [100]
+
+
+def new_id():
+    next_id[0] += 1
+    return next_id[0]
+
+
+def rect(amin, amax, pivot, pos, size):
+    return {"$type": "RectTransform", "anchorMin": v2(*amin), "anchorMax": v2(*amax), "pivot": v2(*pivot),
+            "anchoredPosition": v2(*pos), "sizeDelta": v2(*size)}
+
+
+def stretch():
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+
+def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.07):
+    return {"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
+            "verticalAlignment": 1, "color": col(color), "wordWrap": True, "raycastTarget": False,
+            "spriteSheet": "Art/UI/Icons", "outlineWidth": outline, "outlineColor": OUTLINE, "shadow": True,
+            "shadowColor": {"r": 0, "g": 0, "b": 0, "a": 0.35}, "shadowOffset": v2(0, -5)}
+
+
+def image(sprite, sliced=True, color="#FFFFFF", alpha=1.0, raycast=False):
+    return {"$type": "Image", "sprite": sprite, "type": 1 if sliced else 0, "color": col(color, alpha),
+            "raycastTarget": raycast}
+
+
+def obj(name, components, children=(), oid=None):
+    o = {"name": name, "components": components}
+    if oid is not None:
+        o["$id"] = oid
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def scaler():
+    return {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": v2(946, 2048), "matchWidthOrHeight": 0.75,
+            "physicalUnit": 3, "fallbackScreenDPI": 96, "defaultSpriteDPI": 96, "referencePixelsPerUnit": 100}
+
+
+def button(name, label, pos, size, primary=True, anim="Data/Animations/ButtonPress"):
+    sprite = "Art/UI/ButtonPrimary" if primary else "Art/UI/ButtonSecondary"
+    return obj(name, [
+        rect((0.5, 0), (0.5, 0), (0.5, 0), pos, size),
+        image(sprite, raycast=True),
+        {"$type": "Button", "transition": 1, "pressedSprite": sprite + "Pressed",
+         "pressedColor": {"r": 0.949, "g": 0.949, "b": 0.949, "a": 1.0}, "pressedScale": 1.0},
+        {"$type": "MenuButton", "_clickAnimation": anim, "_clickHaptic": 4},
+    ], [obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 8), (-20, -30)), text(label, 60)])])
+
+
+def icon(name, sprite, pos, size, extra=()):
+    return obj(name, [rect((0.5, 1), (0.5, 1), (0.5, 0.5), pos, (size, size)), image(sprite, sliced=False), *extra])
+
+
+def menu(type_name, title, body_children, panel_height):
+    menu_id, body_id = new_id(), new_id()
+    panel = obj("Panel", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -40), (780, panel_height)), image("Art/UI/Panel")],
+                [obj("Heading", [rect((0, 1), (1, 1), (0.5, 1), (0, -40), (-60, 130)), text(title, 96)]), *body_children])
+    body = obj("Body", [stretch(), {"$type": "CanvasGroup"},
+                        {"$type": "Body", "rectTransform": {"$id": body_id}, "canvasGroup": {"$id": body_id}}],
+               [panel], oid=body_id)
+    return obj(type_name, [
+        stretch(), {"$type": "Canvas", "renderMode": 0, "sortingOrder": 10}, scaler(),
+        {"$type": type_name, "Tags": 1, "basics": {"InstanceMode": 0, "ShowAtStart": False, "Body": {"$id": body_id}}},
+    ], [body], oid=menu_id), menu_id
+
+
+reward_rows = [
+    obj("Stars", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -200), (600, 170))], [
+        icon("Star1", "Art/UI/star", (-180, -100), 130),
+        icon("Star2", "Art/UI/star", (0, -80), 170, [{"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/PopIn"}]),
+        icon("Star3", "Art/UI/star", (180, -100), 130),
+    ]),
+    obj("Reward", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -420), (600, 130)), image("Art/UI/BarTrack")], [
+        icon("Coin", "Art/UI/coin", (-200, -65), 100),
+        obj("Amount", [rect((0, 0), (1, 1), (0.5, 0.5), (50, 4), (-120, 0)),
+                       text("+250", 80, "#FFD54F")]),
+    ]),
+    button("ContinueButton", "CONTINUE", (0, 60), (460, 170)),
+]
+options_rows = [
+    obj("Sound", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -210), (640, 130)), image("Art/UI/BarTrack")], [
+        obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (-90, 4), (-260, 0)), text("Sound", 64, align=0, outline=0.05)]),
+        obj("On", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-20, 0), (200, 96)), image("Art/UI/ButtonSecondary")],
+            [obj("Label", [stretch(), text("ON", 52)])]),
+    ]),
+    obj("Haptics", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -370), (640, 130)), image("Art/UI/BarTrack")], [
+        obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (-90, 4), (-260, 0)), text("Haptics", 64, align=0, outline=0.05)]),
+        obj("On", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-20, 0), (200, 96)), image("Art/UI/ButtonSecondary")],
+            [obj("Label", [stretch(), text("ON", 52)])]),
+    ]),
+    button("CloseButton", "CLOSE", (0, 60), (420, 160), primary=False),
+]
+reward, reward_id = menu("GalleryRewardMenu", "VICTORY!", reward_rows, 900)
+options, options_id = menu("GalleryOptionsMenu", "OPTIONS", options_rows, 760)
+
+caption_id = new_id()
+names = ["Pop", "Fade", "Scale", "Slide", "Move and fade", "Wait"]
+ins = ["PopIn", "FadeIn", "ScaleIn", "SlideIn", "RiseIn", "WaitShort"]
+outs = ["PopOut", "FadeOut", "ScaleOut", "SlideOut", "SinkOut", "WaitShort"]
+scene = {"objects": [
+    obj("Camera", [{"$type": "Camera", "clearFlags": 2, "backgroundColor": col("#6EC6FF"), "cullingMask": 0}]),
+    obj("EventSystem", [{"$type": "EventSystem"}]),
+    obj("Backdrop", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (100, 100)),
+                     {"$type": "Canvas", "renderMode": 0, "sortingOrder": 0}, scaler()], [
+        obj("SafeArea", [stretch(), {"$type": "SafeArea"}], [
+            obj("Title", [rect((0, 1), (1, 1), (0.5, 1), (0, -40), (0, 130)), text("MENUS", 110)]),
+            obj("Caption", [rect((0, 1), (1, 1), (0.5, 1), (0, -180), (0, 90)), text("Transitions", 64, "#1E2A3A", BODY_FONT, outline=0)],
+                oid=caption_id),
+            obj("Hint", [rect((0, 0), (1, 0), (0.5, 0), (0, 60), (-80, 90)),
+                         text("Each menu shows and hides with the next transition", 42, "#1E2A3A", BODY_FONT, outline=0)]),
+        ]),
+    ]),
+    obj("MenuManager", [{"$type": "MenuManager", "_persistent": False}],
+        [reward, options]),
+    obj("MenuGallery", [{"$type": "MenuGallery", "menus": [{"$id": reward_id}, {"$id": options_id}],
+                         "transitionsIn": [f"Data/Transitions/{n}" for n in ins],
+                         "transitionsOut": [f"Data/Transitions/{n}" for n in outs],
+                         "names": names, "caption": {"$id": caption_id}, "firstDelay": 0.65, "hold": 1.0}]),
+]}
+write("Scenes/MenuGallery.scene.json", scene)
+print("menu content written")
