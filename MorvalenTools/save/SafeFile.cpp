@@ -1,5 +1,7 @@
 #include "MorvalenTools/save/SafeFile.h"
 
+#include "engine/platform/DataFolder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +74,7 @@ bool SafeFile::Write(const std::string& path, std::string_view bytes, std::strin
         return false;
     }
     SyncFolderOf(path);
+    tf::DataFolder::Flush();
     return true;
 }
 

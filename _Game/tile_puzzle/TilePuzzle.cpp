@@ -286,6 +286,8 @@ void TilePuzzle::OnTouchUp(FingerTouch& /*finger*/) {
         if (TilePuzzle* puzzle = self.get()) puzzle->_moving = false;
     });
     if (_currentDragMode != DragMode::None) {
+        tf::Log::Infof("[TilePuzzle] dragged {} tiles {}", _capturedTiles.size(),
+                       _currentDragMode == DragMode::Vertical ? "up or down" : "sideways");
         for (const auto& t : _capturedTiles)
             if (Tile* tile = t.get()) tile->MoveToCurrentPosition();
         for (const auto& t : _aimingTiles)

@@ -207,7 +207,13 @@ int main(int argc, char** argv) {
     tf::Application::SetRunMode(o.mode == Mode::Windowed     ? tf::RunMode::Windowed
                                 : o.mode == Mode::Screenshot ? tf::RunMode::Offscreen
                                                              : tf::RunMode::Headless);
+#ifdef __EMSCRIPTEN__
+    // In the browser main returns into the page's frame loop and its locals are torn down: the runner
+    // lives on for the page's lifetime.
+    tf::EngineRunner& runner = *new tf::EngineRunner(config, std::move(platform));
+#else
     tf::EngineRunner runner(config, std::move(platform));
+#endif
     if (o.mode == Mode::Windowed && !o.seedGiven && o.replayInput.empty())
         tf::Log::Infof("seed {}: pass --seed {} to replay", o.seed, o.seed);
     if (std::string why = DataFolderProblem(config.dataPath); !why.empty())
@@ -263,8 +269,8 @@ int main(int argc, char** argv) {
     }
 
     const long long limit = o.frames >= 0 ? o.frames : std::numeric_limits<long long>::max();
-    long long ran = 0;
-    runner.platform().Run([&] {
+    static long long ran = 0;  // static: the browser's frame loop outlives main
+    runner.platform().Run([&runner = runner, limit] {
         if (ran >= limit || tf::Application::quitRequested() || runner.loop().quitDelivered()) return false;
         runner.Frame();
         ++ran;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -96,7 +97,10 @@ void PlayerPrefs::Save() {
         out << s.values.dump();
     }
     std::filesystem::rename(tmp, s.path, ec);  // whole or not at all
-    if (ec) Log::Errorf("[PlayerPrefs] cannot write {}: {}", s.path, ec.message());
+    if (ec)
+        Log::Errorf("[PlayerPrefs] cannot write {}: {}", s.path, ec.message());
+    else
+        DataFolder::Flush();
 }
 
 }  // namespace tf

@@ -6,6 +6,10 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <string>
 #include <thread>
 
@@ -202,9 +206,22 @@ void SdlPlatform::Pace() {
 }
 
 void SdlPlatform::Run(const std::function<bool()>& frame) {
-    // The desktop's loop; a browser build registers `frame` as its animation-frame callback instead.
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frame from its animation-frame callback, paced by the display; nothing
+    // may block or sleep. Run never returns: main's stack is unwound, so the frame is kept here and
+    // what it refers to must outlive main.
+    static std::function<bool()> browserFrame;
+    browserFrame = frame;
+    emscripten_set_main_loop(
+        [] {
+            if (!browserFrame()) emscripten_cancel_main_loop();
+        },
+        0, 1);
+#else
+    // The desktop's loop.
     while (frame())
         if (window_) Pace();
+#endif
 }
 
 void SdlPlatform::PushMouse(PointerPhase phase, int x, int y) {

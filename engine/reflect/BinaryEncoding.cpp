@@ -1,8 +1,9 @@
 #include "engine/reflect/BinaryEncoding.h"
 
+#include "engine/core/CompatBit.h"
+
 #include <fmt/format.h>
 
-#include <bit>
 #include <cstring>
 
 namespace tf {
@@ -95,13 +96,13 @@ private:
             case kFloat: {
                 std::uint64_t bits;
                 if (!LittleEndian(bits, 4)) return false;
-                out.Float(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+                out.Float(tf::BitCast<float>(static_cast<std::uint32_t>(bits)));
                 return true;
             }
             case kDouble: {
                 std::uint64_t bits;
                 if (!LittleEndian(bits, 8)) return false;
-                out.Double(std::bit_cast<double>(bits));
+                out.Double(tf::BitCast<double>(bits));
                 return true;
             }
             case kString: {
@@ -211,12 +212,12 @@ void BinaryEncoding::UInt(std::uint64_t v) {
 }
 void BinaryEncoding::Float(float v) {
     out_.push_back(kFloat);
-    auto bits = std::bit_cast<std::uint32_t>(v);
+    auto bits = tf::BitCast<std::uint32_t>(v);
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 void BinaryEncoding::Double(double v) {
     out_.push_back(kDouble);
-    auto bits = std::bit_cast<std::uint64_t>(v);
+    auto bits = tf::BitCast<std::uint64_t>(v);
     for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 void BinaryEncoding::String(std::string_view v) {

@@ -10,7 +10,7 @@
 // never resumes. Routines stop when their host is destroyed or its object becomes inactive.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/CompatCoroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the browser tests of the web build: Playwright's core (npm, web/package-lock.json) drives
+# Debian's chromium headless in an emulated phone. Builds build/web first unless TF_WEB_NO_BUILD=1.
+# Screenshots go to build/web-test/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
+  sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends chromium
+fi
+[ "${TF_WEB_NO_BUILD:-0}" = 1 ] || scripts/web.sh
+# Playwright's core only: it never downloads a browser.
+(cd web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; })
+cd web && exec node --test --test-reporter=spec tests/
