@@ -116,6 +116,13 @@ public:
 
     void Frame();
     LoopHooks& hooks() { return hooks_; }
+
+    // "Something changed this frame": modules whose work is not seen in transforms, materials or
+    // meshes (UI layout, input) say so, and an idle window skips the frames in which nothing did.
+    static void ReportChange() {
+        if (current_) current_->changeReported_ = true;
+    }
+    bool changeReported() const { return changeReported_; }
     Clock& clock() { return *clock_; }
     Platform& platform() { return *platform_; }
     EngineState& state() { return *state_; }
@@ -174,6 +181,7 @@ private:
     std::vector<AppEvent> appEvents_;
     bool quitDelivered_ = false;
     bool shutDown_ = false;
+    bool changeReported_ = true;
 };
 
 namespace Engine {

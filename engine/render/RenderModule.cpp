@@ -21,6 +21,7 @@ public:
     ~RenderHost() override {
         if (pipeline) {
             pipeline->present = nullptr;
+            pipeline->SetSkipIdleFrames(false);
             pipeline->SetDevice(nullptr);
         }
         if (platform) {
@@ -70,6 +71,7 @@ bool Start(int width, int height, bool offscreen) {
     pipeline->SetDevice(std::move(device));
     pipeline->Attach(*loop);
     if (!offscreen) {
+        pipeline->SetSkipIdleFrames(true);  // an unchanged screen is not drawn again
         pipeline->present = [&platform] { platform.Present(); };
         host.screenshotToken = platform.screenshotRequested.Add([] {
             std::string path = "screenshot-" + std::to_string(Time::frameCount()) + ".png";

@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderWorld.h"
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,17 @@ public:
 
     const RenderStats& stats() const { return stats_; }
 
+    // With idle skipping on (the window), the render phase draws only when something may look
+    // different from the last drawn frame: a change reported to the loop, a transform, renderer,
+    // material, camera, light or screen size that changed, or a live particle system. Off by default:
+    // headless and offscreen runs draw every frame.
+    void SetSkipIdleFrames(bool on);
+    bool skipIdleFrames() const { return skipIdle_; }
+    // Whether the render phase would draw now; brings the render world up to date.
+    bool NeedsFrame();
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    std::uint64_t framesSkipped() const { return framesSkipped_; }
+
     // Raised after every camera, with the device drawing into the screen (screen-overlay canvases).
     Event<> screenOverlay;
     // Raised after a camera has drawn its objects (screen-camera canvases of that camera).
@@ -75,9 +87,10 @@ private:
     struct Item;
     struct Frustum;
     void DrawCamera(Camera& camera, Camera& base, bool isBase);
+    std::uint64_t Fingerprint() const;
     CameraUniforms Uniforms(const Matrix4x4& view, const Matrix4x4& projection) const;
-    void CollectRenderer(Renderer* renderer, int mask, const Frustum& frustum, const Matrix4x4& view);
-    void CollectSkinned(SkinnedMeshRenderer& renderer, int mask, const Frustum& frustum, const Matrix4x4& view);
+    void Collect(const std::vector<RenderEntry>& entries, const std::vector<DrawKey>& keys, int mask,
+                 const Frustum& frustum, const Matrix4x4& view);
     void DrawSkinned(const Item& item);
     void DrawOpaque();
     void DrawTransparent(const Matrix4x4& view);
@@ -90,6 +103,11 @@ private:
     EngineLoop* loop_ = nullptr;
     EventToken renderToken_ = 0;
     RenderStats stats_;
+    bool skipIdle_ = false;
+    bool drawnSinceSkipOn_ = false;
+    std::uint64_t fingerprint_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+    std::uint64_t framesSkipped_ = 0;
 
     // Reused every frame, so a steady frame allocates nothing.
     std::vector<Camera*> cameras_;
@@ -107,6 +125,10 @@ private:
         int queue;
     };
     std::vector<Group> groups_;
+    std::vector<std::uint8_t> visible_;  // by entry, for the camera being drawn
+    std::vector<float> depth_;
+    std::vector<RenderEntry> oneOffEntries_;  // DrawRenderers
+    std::vector<DrawKey> oneOffKeys_;
 };
 
 }  // namespace tf
