@@ -133,7 +133,6 @@ void EngineLoop::Frame() {
     t.time += t.deltaTime;
 
     // 1. platform: its events, then the modules that read it (input)
-    changeReported_ = false;
     DeliverAppEvents();
     hooks_.poll.Invoke();
 
@@ -186,7 +185,7 @@ void EngineLoop::Frame() {
 void EngineLoop::DeliverAppEvents() {
     appEvents_.clear();
     platform_->PumpEvents(appEvents_);
-    if (!appEvents_.empty()) changeReported_ = true;
+    if (!appEvents_.empty()) ++changesReported_;  // focus, pause: the window may need its picture again
     for (const AppEvent& e : appEvents_) {
         switch (e.type) {
             case AppEventType::Quit:

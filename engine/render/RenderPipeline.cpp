@@ -141,7 +141,10 @@ bool RenderPipeline::NeedsFrame() {
     RenderWorld* world = RenderWorld::current();
     bool changed = world ? world->Sync() : false;
     changed |= !drawnSinceSkipOn_;
-    changed |= loop_ && loop_->changeReported();
+    if (loop_ && loop_->changesReported() != changesSeen_) {
+        changesSeen_ = loop_->changesReported();
+        changed = true;
+    }
     for (const ParticleSystem* ps : RenderWorld::particleSystems())
         if (ps->particleCount() > 0 || ps->isPlaying()) changed = true;
     const std::uint64_t f = Fingerprint();

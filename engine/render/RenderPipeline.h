@@ -106,6 +106,7 @@ private:
     bool skipIdle_ = false;
     bool drawnSinceSkipOn_ = false;
     std::uint64_t fingerprint_ = 0;
+    std::uint64_t changesSeen_ = 0;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesSkipped_ = 0;
 

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,112 @@ TEST_F(PipelineTest, ParticlesDrawAsOneStreamOfQuads) {
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].kind, Recorded::Stream);
     EXPECT_EQ(draws[0].vertices, 12 * 4);
+}
+
+// The draw list is kept between frames: moving objects re-sorts nothing, while every change of what
+// is drawn (mesh, material slot, a material edited into the transparent queue, culling) shows at once.
+TEST_F(PipelineTest, TheDrawListFollowsChangesWithoutSortingSteadyFrames) {
+    auto m = Material::Create("Toon");
+    GameObject* a = Object(PrimitiveType::Cube, {0, 0, 5}, m);
+    GameObject* b = Object(PrimitiveType::Cube, {1, 0, 5}, m);
+    runner.Frame();
+    RenderWorld& world = *runner.loop().Find<RenderWorld>();
+    const auto sorted = world.rebuilds();
+    for (int i = 0; i < 5; ++i) {
+        a->transform()->SetPosition({0, 0.1f * float(i), 5});
+        runner.Frame();
+    }
+    EXPECT_EQ(world.rebuilds(), sorted);
+    EXPECT_EQ(pipeline->stats().visibleObjects, 2);
+
+    a->transform()->SetPosition({0, 0, -50});  // behind the camera
+    runner.Frame();
+    EXPECT_EQ(pipeline->stats().culledObjects, 1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void(const std::vector<Recorded>&)> check;
+    };
+    auto transparent = Material::Create("Toon");
+    const Case cases[] = {
+        {"a mesh swapped in the filter",
+         [&] { b->GetComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Sphere)); },
+         [&](const std::vector<Recorded>& d) {
+             ASSERT_EQ(d.size(), 1u);
+             EXPECT_EQ(d[0].kind, Recorded::Draw);  // the lone cube went into the stream; the sphere is too big for it
+         }},
+        {"a material slot reassigned", [&] { b->GetComponent<MeshRenderer>()->SetSharedMaterial(transparent); },
+         [&](const std::vector<Recorded>& d) {
+             ASSERT_EQ(d.size(), 1u);
+             EXPECT_EQ(d[0].material, transparent.get());
+         }},
+        {"a material edited into the transparent queue",
+         [&] { transparent->SetRenderQueue(RenderQueue::Transparent); },
+         [&](const std::vector<Recorded>& d) {
+             ASSERT_EQ(d.size(), 1u);
+             EXPECT_EQ(d[0].material, transparent.get());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = world.rebuilds();
+        c.change();
+        log.clear();
+        runner.Frame();
+        EXPECT_GT(world.rebuilds(), before);
+        c.check(Draws());
+    }
+}
+
+// The window draws a frame only when something may look different, and always after a change.
+TEST_F(PipelineTest, IdleFramesAreSkippedUntilSomethingChanges) {
+    auto m = Material::Create("Toon");
+    GameObject* a = Object(PrimitiveType::Cube, {0, 0, 5}, m);
+    pipeline->SetSkipIdleFrames(true);
+    auto drawnOver = [&](int frames) {
+        const auto before = pipeline->framesDrawn();
+        runner.RunFrames(frames);
+        return pipeline->framesDrawn() - before;
+    };
+    EXPECT_EQ(drawnOver(1), 1u);  // the first frame is always drawn
+    EXPECT_EQ(drawnOver(10), 0u);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a transform moved", [&] { a->transform()->SetPosition({0, 1, 5}); }},
+        {"a material colour edited", [&] { m->SetColor({1, 0, 0, 1}); }},
+        {"a renderer disabled", [&] { a->GetComponent<MeshRenderer>()->SetEnabled(false); }},
+        {"a renderer enabled again", [&] { a->GetComponent<MeshRenderer>()->SetEnabled(true); }},
+        {"a camera's background", [&] { camera->SetBackgroundColor({0, 0, 1, 1}); }},
+        {"a change reported to the loop", [&] { runner.loop().hooks().update.Add([] { EngineLoop::ReportChange(); }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_GE(drawnOver(1), 1u);
+        if (std::string_view(c.what) == "a change reported to the loop") break;  // it reports every frame
+        EXPECT_EQ(drawnOver(5), 0u);
+    }
+    EXPECT_EQ(drawnOver(5), 5u);
+
+    pipeline->SetSkipIdleFrames(false);  // headless and offscreen runs draw every frame
+    EXPECT_EQ(drawnOver(3), 3u);
+}
+
+TEST_F(PipelineTest, LiveParticlesKeepAnIdleWindowDrawing) {
+    pipeline->SetSkipIdleFrames(true);
+    runner.RunFrames(2);
+    GameObject* g = GameObject::Create("Sparks");
+    auto* ps = g->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 4}};
+    const auto before = pipeline->framesDrawn();
+    runner.RunFrames(10);
+    EXPECT_EQ(pipeline->framesDrawn() - before, 10u);
 }
 
 }  // namespace
