@@ -10,10 +10,14 @@
 #include "engine/render/GLES3Device.h"
 #include "engine/render/RenderPipeline.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace tf {
 namespace {
+
+// Taken while the program's static objects are made, before main: "since start" in the log.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 // Lets the GL device go before the platform's context it needs, when the engine run ends.
 class RenderHost final : public EngineService {
@@ -72,7 +76,13 @@ bool Start(int width, int height, bool offscreen) {
     pipeline->Attach(*loop);
     if (!offscreen) {
         pipeline->SetSkipIdleFrames(true);  // an unchanged screen is not drawn again
-        pipeline->present = [&platform] { platform.Present(); };
+        pipeline->present = [&platform, first = true]() mutable {
+            platform.Present();
+            if (!first) return;
+            first = false;
+            const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - kProgramStart;
+            Log::Infof("First frame shown {:.0f} ms after start", since.count());
+        };
         host.screenshotToken = platform.screenshotRequested.Add([] {
             std::string path = "screenshot-" + std::to_string(Time::frameCount()) + ".png";
             if (RenderModule::WriteScreenshot(path))
