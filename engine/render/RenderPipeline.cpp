@@ -30,6 +30,7 @@ struct RenderPipeline::Item {
     const Matrix4x4* bones = nullptr;  // a skinned mesh: drawn alone with its bone matrices
     int boneCount = 0;
     std::uint64_t key = 0;
+    std::uint64_t stamp = 0;  // changes when the vertices it adds to a stream would
     float distance = 0;  // along the camera's view axis
     int submesh = 0;
     int queue = 0;
@@ -60,6 +61,10 @@ struct RenderPipeline::Frustum {
 };
 
 namespace {
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, std::uint64_t{std::bit_cast<std::uint32_t>(f)}); }
+std::uint64_t Mix(std::uint64_t h, const Color& c) { return Mix(Mix(Mix(Mix(h, c.r), c.g), c.b), c.a); }
+
 // Distance along the view axis: camera space looks down -z.
 float DepthOf(const Matrix4x4& view, const Vector3& p) {
     return -(view[0][2] * p.x + view[1][2] * p.y + view[2][2] * p.z + view[3][2]);
@@ -104,12 +109,6 @@ void RenderPipeline::SetSkipIdleFrames(bool on) {
     skipIdle_ = on;
     drawnSinceSkipOn_ = false;
 }
-
-namespace {
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
-std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, std::uint64_t{std::bit_cast<std::uint32_t>(f)}); }
-std::uint64_t Mix(std::uint64_t h, const Color& c) { return Mix(Mix(Mix(Mix(h, c.r), c.g), c.b), c.a); }
-}  // namespace
 
 // What the picture depends on besides the render world's own versions.
 std::uint64_t RenderPipeline::Fingerprint() const {
@@ -157,7 +156,16 @@ void RenderPipeline::RenderFrame() {
     stats_ = {};
     ++framesDrawn_;
     drawnSinceSkipOn_ = true;
-    if (RenderWorld* world = RenderWorld::current()) world->Sync();
+    if (RenderWorld* world = RenderWorld::current()) {
+        world->Sync();
+        // Entries moved or went: a kept stream may name what is no longer there.
+        if (world->rebuilds() != streamCacheWorld_) {
+            streamCacheWorld_ = world->rebuilds();
+            streamCache_.clear();
+        }
+    }
+    // Streams of cameras or materials not drawn for a while go.
+    std::erase_if(streamCache_, [this](const CachedStream& c) { return c.usedInFrame + 120 < framesDrawn_; });
     device_->BeginFrame(Screen::width(), Screen::height());
     bool screenDrawn = false;
     Camera::GetAllCameras(cameras_);
@@ -233,7 +241,9 @@ void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
         transparent_.push_back(it);  // particles blend: always drawn after the opaque objects
     }
 
+    streamCamera_ = &camera;
     DrawOpaque();
+    streamCamera_ = nullptr;
     DrawTransparent(u.view);
     cameraRendered.Invoke(camera);
 }
@@ -292,6 +302,9 @@ void RenderPipeline::Collect(const std::vector<RenderEntry>& entries, const std:
             it.boneCount = static_cast<int>(skin.size());
         } else {
             it.model = &e.model;
+            it.stamp = Mix(Mix(Mix(Mix(e.transformVersion, e.meshVersion), k.material->version()),
+                               reinterpret_cast<std::uintptr_t>(k.mesh)),
+                           static_cast<std::uint64_t>(k.submesh) << 1 | (k.mirrored ? 1u : 0u));
         }
         (k.transparent ? transparent_ : items_).push_back(it);
     }
@@ -399,8 +412,46 @@ void RenderPipeline::DrawRun(std::size_t begin, std::size_t end) {
         stats_.triangles += static_cast<int>(it.mesh->GetTriangles(it.submesh).size() / 3);
         return;
     }
-    for (std::size_t idx : order_) AppendToStream(items_[idx]);
-    FlushStream(material);
+    if (!streamCamera_) {
+        for (std::size_t idx : order_) AppendToStream(items_[idx]);
+        FlushStream(material);
+        return;
+    }
+    // Merged streams are kept per camera and material state: rebuilt only when one of their objects
+    // moved or changed.
+    std::uint64_t signature = 0xcbf29ce484222325ull;
+    for (std::size_t idx : order_)
+        signature = Mix(Mix(signature, reinterpret_cast<std::uintptr_t>(items_[idx].model)), items_[idx].stamp);
+    CachedStream* cached = nullptr;
+    for (CachedStream& c : streamCache_)
+        if (c.camera == streamCamera_ && c.material == &material) cached = &c;
+    if (!cached) {
+        streamCache_.emplace_back();
+        cached = &streamCache_.back();
+        cached->camera = streamCamera_;
+        cached->material = &material;
+    }
+    cached->usedInFrame = framesDrawn_;
+    if (!cached->valid || cached->signature != signature) {
+        for (std::size_t idx : order_) AppendToStream(items_[idx]);
+        cached->vertices.assign(streamVertices_.begin(), streamVertices_.end());
+        cached->indices.assign(streamIndices_.begin(), streamIndices_.end());
+        cached->signature = signature;
+        cached->valid = true;
+        streamVertices_.clear();
+        streamIndices_.clear();
+    }
+    DrawStreamOf(cached->vertices, cached->indices, material);
+}
+
+void RenderPipeline::DrawStreamOf(const std::vector<StreamVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                                  const Material& material) {
+    if (indices.empty()) return;
+    device_->DrawStream(vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()),
+                        material);
+    ++stats_.drawCalls;
+    ++stats_.streamDraws;
+    stats_.triangles += static_cast<int>(indices.size() / 3);
 }
 
 void RenderPipeline::AppendToStream(const Item& it) {
@@ -480,13 +531,7 @@ void RenderPipeline::AppendParticles(const ParticleSystem& ps, const Matrix4x4& 
 }
 
 void RenderPipeline::FlushStream(const Material& material) {
-    if (!streamIndices_.empty()) {
-        device_->DrawStream(streamVertices_.data(), static_cast<int>(streamVertices_.size()), streamIndices_.data(),
-                            static_cast<int>(streamIndices_.size()), material);
-        ++stats_.drawCalls;
-        ++stats_.streamDraws;
-        stats_.triangles += static_cast<int>(streamIndices_.size() / 3);
-    }
+    DrawStreamOf(streamVertices_, streamIndices_, material);
     streamVertices_.clear();
     streamIndices_.clear();
 }

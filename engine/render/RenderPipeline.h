@@ -96,6 +96,8 @@ private:
     void DrawTransparent(const Matrix4x4& view);
     void DrawRun(std::size_t begin, std::size_t end);
     void FlushStream(const Material& material);
+    void DrawStreamOf(const std::vector<StreamVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                      const Material& material);
     void AppendToStream(const Item& item);
     void AppendParticles(const ParticleSystem& ps, const Matrix4x4& view);
 
@@ -130,6 +132,18 @@ private:
     std::vector<float> depth_;
     std::vector<RenderEntry> oneOffEntries_;  // DrawRenderers
     std::vector<DrawKey> oneOffKeys_;
+    struct CachedStream {
+        const Camera* camera = nullptr;
+        const Material* material = nullptr;
+        std::uint64_t signature = 0;
+        std::uint64_t usedInFrame = 0;
+        bool valid = false;
+        std::vector<StreamVertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    std::vector<CachedStream> streamCache_;
+    std::uint64_t streamCacheWorld_ = 0;
+    const Camera* streamCamera_ = nullptr;  // the camera whose opaque queue is drawn (kept streams)
 };
 
 }  // namespace tf

@@ -22,6 +22,7 @@ struct Recorded {
     const Material* material = nullptr;
     std::vector<InstanceData> instances;
     int vertices = 0;
+    std::vector<StreamVertex> stream;
 };
 
 class RecordingDevice final : public RenderDevice {
@@ -39,10 +40,11 @@ public:
         r.instances.assign(inst, inst + n);
         log->push_back(r);
     }
-    void DrawStream(const StreamVertex*, int v, const std::uint32_t*, int, const Material& m) override {
+    void DrawStream(const StreamVertex* sv, int v, const std::uint32_t*, int, const Material& m) override {
         Recorded r{Recorded::Stream};
         r.material = &m;
         r.vertices = v;
+        r.stream.assign(sv, sv + v);
         log->push_back(r);
     }
     void EndFrame() override {}
@@ -314,6 +316,44 @@ TEST_F(PipelineTest, LiveParticlesKeepAnIdleWindowDrawing) {
     const auto before = pipeline->framesDrawn();
     runner.RunFrames(10);
     EXPECT_EQ(pipeline->framesDrawn() - before, 10u);
+}
+
+// Merged streams are kept between frames: what they hold follows every object that moves or changes.
+TEST_F(PipelineTest, KeptStreamsFollowMovesAndEdits) {
+    auto m = Material::Create("Toon");
+    GameObject* a = Object(PrimitiveType::Cube, {0, 0, 5}, m);
+    a->GetComponent<MeshFilter>()->SetMesh(Mesh::CreatePrimitive(PrimitiveType::Cube));  // its own: not instanced
+    Object(PrimitiveType::Cube, {2, 0, 5}, m);
+    auto stream = [&] {
+        log.clear();
+        runner.Frame();
+        auto d = Draws();
+        EXPECT_EQ(d.size(), 1u);
+        return d.empty() ? std::vector<StreamVertex>{} : d[0].stream;
+    };
+    auto lowestX = [](const std::vector<StreamVertex>& v) {
+        float x = 1e9f;
+        for (const auto& sv : v) x = std::min(x, sv.position.x);
+        return x;
+    };
+    auto first = stream();
+    ASSERT_EQ(first.size(), 48u);
+    EXPECT_NEAR(lowestX(first), -0.5f, 1e-5f);
+    EXPECT_EQ(stream().size(), 48u);  // kept as it was
+
+    a->transform()->SetPosition({-3, 0, 5});
+    EXPECT_NEAR(lowestX(stream()), -3.5f, 1e-5f);
+
+    m->SetColor({1, 0, 0, 1});
+    bool red = false;
+    for (const auto& sv : stream()) red |= sv.instanceColor.x == 1 && sv.instanceColor.y == 0;
+    EXPECT_TRUE(red);
+
+    Mesh* own = a->GetComponent<MeshFilter>()->mesh();
+    auto moved = own->vertices();
+    for (auto& v : moved) v.x -= 1;
+    own->SetVertices(moved);
+    EXPECT_NEAR(lowestX(stream()), -4.5f, 1e-5f);
 }
 
 }  // namespace
