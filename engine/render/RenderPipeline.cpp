@@ -433,9 +433,40 @@ void RenderPipeline::DrawRun(std::size_t begin, std::size_t end) {
     }
     cached->usedInFrame = framesDrawn_;
     if (!cached->valid || cached->signature != signature) {
-        for (std::size_t idx : order_) AppendToStream(items_[idx]);
-        cached->vertices.assign(streamVertices_.begin(), streamVertices_.end());
-        cached->indices.assign(streamIndices_.begin(), streamIndices_.end());
+        // Objects that did not change since the stream was made keep their vertices (moved along in
+        // the stream); the others are transformed again.
+        // The order is the draw list's, so an object is found at or just after where the last one was.
+        spans_.clear();
+        std::size_t next = 0;
+        const std::size_t oldCount = cached->valid ? cached->spans.size() : 0;
+        for (std::size_t n = 0; n < order_.size(); ++n) {
+            const Item& it = items_[order_[n]];
+            StreamSpan span{it.model, it.stamp, static_cast<std::uint32_t>(streamVertices_.size()),
+                            static_cast<std::uint32_t>(streamIndices_.size()), 0, 0};
+            const StreamSpan* old = nullptr;
+            for (std::size_t j = next; j < oldCount && j < next + 8; ++j)
+                if (cached->spans[j].model == it.model) {
+                    old = &cached->spans[j];
+                    next = j + 1;
+                    break;
+                }
+            if (old && old->stamp == it.stamp) {
+                streamVertices_.insert(streamVertices_.end(), cached->vertices.begin() + old->vertexBegin,
+                                       cached->vertices.begin() + old->vertexBegin + old->vertexCount);
+                const std::uint32_t shift = span.vertexBegin - old->vertexBegin;  // wraps: unsigned arithmetic
+                for (std::uint32_t i = 0; i < old->indexCount; ++i)
+                    streamIndices_.push_back(cached->indices[old->indexBegin + i] + shift);
+            } else {
+                AppendToStream(it);
+            }
+            span.vertexCount = static_cast<std::uint32_t>(streamVertices_.size()) - span.vertexBegin;
+            span.indexCount = static_cast<std::uint32_t>(streamIndices_.size()) - span.indexBegin;
+            spans_.push_back(span);
+        }
+        // Swapped, not copied: both sides keep their capacity for the next change.
+        cached->vertices.swap(streamVertices_);
+        cached->indices.swap(streamIndices_);
+        cached->spans.swap(spans_);
         cached->signature = signature;
         cached->valid = true;
         streamVertices_.clear();

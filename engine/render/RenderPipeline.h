@@ -132,6 +132,12 @@ private:
     std::vector<float> depth_;
     std::vector<RenderEntry> oneOffEntries_;  // DrawRenderers
     std::vector<DrawKey> oneOffKeys_;
+    struct StreamSpan {  // one object's part of a kept stream
+        const Matrix4x4* model;
+        std::uint64_t stamp;
+        std::uint32_t vertexBegin, indexBegin, vertexCount, indexCount;
+    };
+    std::vector<StreamSpan> spans_;
     struct CachedStream {
         const Camera* camera = nullptr;
         const Material* material = nullptr;
@@ -140,6 +146,7 @@ private:
         bool valid = false;
         std::vector<StreamVertex> vertices;
         std::vector<std::uint32_t> indices;
+        std::vector<StreamSpan> spans;
     };
     std::vector<CachedStream> streamCache_;
     std::uint64_t streamCacheWorld_ = 0;

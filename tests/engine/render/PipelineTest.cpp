@@ -23,6 +23,7 @@ struct Recorded {
     std::vector<InstanceData> instances;
     int vertices = 0;
     std::vector<StreamVertex> stream;
+    std::vector<std::uint32_t> indices;
 };
 
 class RecordingDevice final : public RenderDevice {
@@ -40,11 +41,12 @@ public:
         r.instances.assign(inst, inst + n);
         log->push_back(r);
     }
-    void DrawStream(const StreamVertex* sv, int v, const std::uint32_t*, int, const Material& m) override {
+    void DrawStream(const StreamVertex* sv, int v, const std::uint32_t* idx, int n, const Material& m) override {
         Recorded r{Recorded::Stream};
         r.material = &m;
         r.vertices = v;
         r.stream.assign(sv, sv + v);
+        r.indices.assign(idx, idx + n);
         log->push_back(r);
     }
     void EndFrame() override {}
@@ -324,12 +326,28 @@ TEST_F(PipelineTest, KeptStreamsFollowMovesAndEdits) {
     GameObject* a = Object(PrimitiveType::Cube, {0, 0, 5}, m);
     a->GetComponent<MeshFilter>()->SetMesh(Mesh::CreatePrimitive(PrimitiveType::Cube));  // its own: not instanced
     Object(PrimitiveType::Cube, {2, 0, 5}, m);
+    GameObject* c = Object(PrimitiveType::Cube, {-2, 2, 5}, m);
+    c->GetComponent<MeshFilter>()->SetMesh(Mesh::CreatePrimitive(PrimitiveType::Cube));
+    std::size_t cubes = 3;
+    // Each frame's stream, checked whole: every vertex used, every index in range, each cube's
+    // triangles within its own vertices.
     auto stream = [&] {
         log.clear();
         runner.Frame();
         auto d = Draws();
         EXPECT_EQ(d.size(), 1u);
-        return d.empty() ? std::vector<StreamVertex>{} : d[0].stream;
+        if (d.empty()) return std::vector<StreamVertex>{};
+        const auto& r = d[0];
+        EXPECT_EQ(r.indices.size(), 36 * cubes);
+        std::vector<bool> used(r.stream.size());
+        for (std::size_t i = 0; i < r.indices.size(); ++i) {
+            EXPECT_LT(r.indices[i], r.stream.size());
+            if (r.indices[i] >= r.stream.size()) break;
+            EXPECT_EQ(r.indices[i] / 24, r.indices[i - i % 3] / 24);
+            used[r.indices[i]] = true;
+        }
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+        return r.stream;
     };
     auto lowestX = [](const std::vector<StreamVertex>& v) {
         float x = 1e9f;
@@ -337,9 +355,18 @@ TEST_F(PipelineTest, KeptStreamsFollowMovesAndEdits) {
         return x;
     };
     auto first = stream();
-    ASSERT_EQ(first.size(), 48u);
-    EXPECT_NEAR(lowestX(first), -0.5f, 1e-5f);
-    EXPECT_EQ(stream().size(), 48u);  // kept as it was
+    ASSERT_EQ(first.size(), 72u);
+    EXPECT_NEAR(lowestX(first), -2.5f, 1e-5f);
+    EXPECT_EQ(stream().size(), 72u);  // kept as it was
+
+    c->transform()->SetPosition({0, 0, -50});  // culled: the others keep their vertices, moved up in the stream
+    cubes = 2;
+    EXPECT_NEAR(lowestX(stream()), -0.5f, 1e-5f);
+    c->transform()->SetPosition({-2, 2, 5});
+    cubes = 3;
+    EXPECT_NEAR(lowestX(stream()), -2.5f, 1e-5f);
+    c->transform()->SetPosition({0, 0, -50});
+    cubes = 2;
 
     a->transform()->SetPosition({-3, 0, 5});
     EXPECT_NEAR(lowestX(stream()), -3.5f, 1e-5f);
