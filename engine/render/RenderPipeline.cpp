@@ -149,6 +149,10 @@ bool RenderPipeline::NeedsFrame() {
     const std::uint64_t f = Fingerprint();
     changed |= f != fingerprint_;
     fingerprint_ = f;
+    // A safety net for what nobody reports (the window uncovered, a change no module knows of):
+    // an idle screen is still drawn about once a second.
+    changed |= framesSkipped_ - skippedAtLastDraw_ >= kMaxSkippedFrames;
+    if (changed) skippedAtLastDraw_ = framesSkipped_;
     return changed;
 }
 

@@ -72,6 +72,7 @@ public:
     bool NeedsFrame();
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     std::uint64_t framesSkipped() const { return framesSkipped_; }
+    static constexpr std::uint64_t kMaxSkippedFrames = 60;  // then a frame is drawn anyway
 
     // Raised after every camera, with the device drawing into the screen (screen-overlay canvases).
     Event<> screenOverlay;
@@ -109,6 +110,7 @@ private:
     bool drawnSinceSkipOn_ = false;
     std::uint64_t fingerprint_ = 0;
     std::uint64_t changesSeen_ = 0;
+    std::uint64_t skippedAtLastDraw_ = 0;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesSkipped_ = 0;
 

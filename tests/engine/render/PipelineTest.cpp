@@ -282,6 +282,7 @@ TEST_F(PipelineTest, IdleFramesAreSkippedUntilSomethingChanges) {
     };
     EXPECT_EQ(drawnOver(1), 1u);  // the first frame is always drawn
     EXPECT_EQ(drawnOver(10), 0u);
+    EXPECT_EQ(drawnOver(int(RenderPipeline::kMaxSkippedFrames) * 3), 3u);  // the once-a-second safety net
 
     struct Case {
         const char* what;
