@@ -3,7 +3,9 @@
 //     the device calls). On the null device this is the renderer's own work; on GLES (offscreen, Mesa)
 //     it includes the driver's command building, not the GPU's (here llvmpipe's) rasterising.
 //   IdleFrame: an empty scene in the window loop paced at 60 fps; the counter cpu_percent is the
-//     process's CPU time over wall time (with the offscreen driver when there is no display).
+//     process's CPU time over wall time (with the offscreen driver when there is no display). The
+//     window skips frames in which nothing changed, so this is the cost of an idle screen; the
+//     NullDevice variant draws every frame with the null device (the engine's own share).
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"

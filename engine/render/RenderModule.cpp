@@ -24,6 +24,9 @@ class RenderHost final : public EngineService {
 public:
     ~RenderHost() override {
         if (pipeline) {
+            if (pipeline->skipIdleFrames())
+                Log::Infof("The window drew {} of {} frames: nothing changed in the others", pipeline->framesDrawn(),
+                           pipeline->framesDrawn() + pipeline->framesSkipped());
             pipeline->present = nullptr;
             pipeline->SetSkipIdleFrames(false);
             pipeline->SetDevice(nullptr);

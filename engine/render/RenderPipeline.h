@@ -1,10 +1,12 @@
 // RenderPipeline: the forward renderer, an engine service. Each frame (the loop's render phase) it draws
 // every enabled base camera in order (render-texture cameras first, then by depth), each followed by
 // the overlay cameras of its stack, then raises screenOverlay for the screen-overlay canvases.
+// It reads the render world's arrays (RenderWorld: entries and the sorted draw list), never the scene.
 // Per camera: renderers on the culling mask's layers that the frustum sees are split into opaque
 // (drawn front to back) and transparent (back to front) queues; objects whose materials share a state
 // are drawn together: instanced when they share a mesh, merged into one vertex stream when their meshes
-// are small. Stats of the last frame are kept for tests and benchmarks.
+// are small (those streams are kept and rebuilt only for the objects that changed). Stats of the last
+// frame are kept for tests and benchmarks.
 #pragma once
 
 #include "engine/app/EngineLoop.h"
