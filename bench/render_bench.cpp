@@ -3,7 +3,9 @@
 //     the device calls). On the null device this is the renderer's own work; on GLES (offscreen, Mesa)
 //     it includes the driver's command building, not the GPU's (here llvmpipe's) rasterising.
 //   IdleFrame: an empty scene in the window loop paced at 60 fps; the counter cpu_percent is the
-//     process's CPU time over wall time (with the offscreen driver when there is no display).
+//     process's CPU time over wall time (with the offscreen driver when there is no display). The
+//     window skips frames in which nothing changed, so this is the cost of an idle screen; the
+//     NullDevice variant draws every frame with the null device (the engine's own share).
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
@@ -29,7 +31,8 @@ namespace {
 using namespace tf;
 
 // 2,000 objects of 20 materials in front of the camera; with uniqueMeshes each object owns its mesh.
-void BuildScene(bool uniqueMeshes) {
+std::vector<GameObject*> BuildScene(bool uniqueMeshes) {
+    std::vector<GameObject*> objects;
     GameObject* cam = GameObject::Create("Camera");
     cam->transform()->SetPosition({0, 0, -10});
     cam->AddComponent<Camera>();
@@ -48,10 +51,13 @@ void BuildScene(bool uniqueMeshes) {
         g->transform()->SetRotation(Quaternion::Euler(0, float(i), 0));
         if (uniqueMeshes) g->GetComponent<MeshFilter>()->SetMesh(Mesh::CreatePrimitive(PrimitiveType::Cube));
         g->GetComponent<MeshRenderer>()->SetSharedMaterial(mats[static_cast<std::size_t>(i % 20)]);
+        objects.push_back(g);
     }
+    return objects;
 }
 
-void SubmitFrame(benchmark::State& state, bool gl, bool uniqueMeshes) {
+// moving: how many of the objects move before each frame (the others stand still).
+void SubmitFrame(benchmark::State& state, bool gl, bool uniqueMeshes, int moving = 0) {
     Log::SetConsoleEnabled(false);
     EngineConfig config;
     config.screenWidth = 540;
@@ -70,9 +76,12 @@ void SubmitFrame(benchmark::State& state, bool gl, bool uniqueMeshes) {
         }
         pipeline.SetDevice(std::make_unique<GLES3Device>());
     }
-    BuildScene(uniqueMeshes);
+    auto objects = BuildScene(uniqueMeshes);
     pipeline.RenderFrame();  // first frame uploads the meshes
+    float wobble = 0;
     for (auto _ : state) {
+        wobble = wobble > 0 ? -0.01f : 0.01f;
+        for (int i = 0; i < moving; ++i) objects[static_cast<std::size_t>(i * 10)]->transform()->Translate({wobble, 0, 0});
         pipeline.RenderFrame();
         if (gl) {
             state.PauseTiming();  // let the rasteriser finish outside the measured time
@@ -91,7 +100,10 @@ void BM_SubmitFrame_Null_SharedMesh(benchmark::State& s) { SubmitFrame(s, false,
 void BM_SubmitFrame_Null_UniqueMeshes(benchmark::State& s) { SubmitFrame(s, false, true); }
 void BM_SubmitFrame_GLES_SharedMesh(benchmark::State& s) { SubmitFrame(s, true, false); }
 void BM_SubmitFrame_GLES_UniqueMeshes(benchmark::State& s) { SubmitFrame(s, true, true); }
+// A tenth of the objects moving every frame: the cost of a busy frame, not of a still one.
+void BM_SubmitFrame_Null_UniqueMeshes_TenthMoving(benchmark::State& s) { SubmitFrame(s, false, true, 200); }
 BENCHMARK(BM_SubmitFrame_Null_SharedMesh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SubmitFrame_Null_UniqueMeshes_TenthMoving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SubmitFrame_Null_UniqueMeshes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SubmitFrame_GLES_SharedMesh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SubmitFrame_GLES_UniqueMeshes)->Unit(benchmark::kMicrosecond);

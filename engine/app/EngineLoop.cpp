@@ -185,6 +185,7 @@ void EngineLoop::Frame() {
 void EngineLoop::DeliverAppEvents() {
     appEvents_.clear();
     platform_->PumpEvents(appEvents_);
+    if (!appEvents_.empty()) ++changesReported_;  // focus, pause: the window may need its picture again
     for (const AppEvent& e : appEvents_) {
         switch (e.type) {
             case AppEventType::Quit:

@@ -117,6 +117,15 @@ public:
 
     void Frame();
     LoopHooks& hooks() { return hooks_; }
+
+    // "Something changed this frame": modules whose work is not seen in transforms, materials or
+    // meshes (UI layout, input) say so, and an idle window skips the frames in which nothing did.
+    // Reports between frames count for the next one.
+    static void ReportChange() {
+        if (current_) ++current_->changesReported_;
+    }
+    // How many reports there were so far (compare with the count seen at the last draw).
+    std::uint64_t changesReported() const { return changesReported_; }
     Clock& clock() { return *clock_; }
     Platform& platform() { return *platform_; }
     EngineState& state() { return *state_; }
@@ -175,6 +184,7 @@ private:
     std::vector<AppEvent> appEvents_;
     bool quitDelivered_ = false;
     bool shutDown_ = false;
+    std::uint64_t changesReported_ = 1;
 };
 
 namespace Engine {

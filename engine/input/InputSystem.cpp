@@ -127,6 +127,7 @@ void InputSystem::Poll() {
     if (source_) source_->Poll(events_);
 
     droppedDowns_ = 0;
+    if (!events_.empty() || !keysDown_.empty()) EngineLoop::ReportChange();  // input: an idle window draws again
     for (const TouchEvent& e : events_) {
         if (e.fingerId < 0) {
             Log::Errorf("[Input] touch event with negative finger id {} ignored", e.fingerId);

@@ -10,17 +10,25 @@
 #include "engine/render/GLES3Device.h"
 #include "engine/render/RenderPipeline.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace tf {
 namespace {
+
+// Taken while the program's static objects are made, before main: "since start" in the log.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 // Lets the GL device go before the platform's context it needs, when the engine run ends.
 class RenderHost final : public EngineService {
 public:
     ~RenderHost() override {
         if (pipeline) {
+            if (pipeline->skipIdleFrames())
+                Log::Infof("The window drew {} of {} frames: nothing changed in the others", pipeline->framesDrawn(),
+                           pipeline->framesDrawn() + pipeline->framesSkipped());
             pipeline->present = nullptr;
+            pipeline->SetSkipIdleFrames(false);
             pipeline->SetDevice(nullptr);
         }
         if (platform) {
@@ -70,7 +78,14 @@ bool Start(int width, int height, bool offscreen) {
     pipeline->SetDevice(std::move(device));
     pipeline->Attach(*loop);
     if (!offscreen) {
-        pipeline->present = [&platform] { platform.Present(); };
+        pipeline->SetSkipIdleFrames(true);  // an unchanged screen is not drawn again
+        pipeline->present = [&platform, first = true]() mutable {
+            platform.Present();
+            if (!first) return;
+            first = false;
+            const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - kProgramStart;
+            Log::Infof("First frame shown {:.0f} ms after start", since.count());
+        };
         host.screenshotToken = platform.screenshotRequested.Add([] {
             std::string path = "screenshot-" + std::to_string(Time::frameCount()) + ".png";
             if (RenderModule::WriteScreenshot(path))

@@ -17,18 +17,20 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tf {
 
 struct RenderPipeline::Item {
-    Matrix4x4 model{1};
+    const Matrix4x4* model = nullptr;  // the entry's world matrix
     const Material* material = nullptr;
     const Mesh* mesh = nullptr;
     const ParticleSystem* particles = nullptr;
     const Matrix4x4* bones = nullptr;  // a skinned mesh: drawn alone with its bone matrices
     int boneCount = 0;
     std::uint64_t key = 0;
+    std::uint64_t stamp = 0;  // changes when the vertices it adds to a stream would
     float distance = 0;  // along the camera's view axis
     int submesh = 0;
     int queue = 0;
@@ -59,6 +61,10 @@ struct RenderPipeline::Frustum {
 };
 
 namespace {
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, std::uint64_t{std::bit_cast<std::uint32_t>(f)}); }
+std::uint64_t Mix(std::uint64_t h, const Color& c) { return Mix(Mix(Mix(Mix(h, c.r), c.g), c.b), c.a); }
+
 // Distance along the view axis: camera space looks down -z.
 float DepthOf(const Matrix4x4& view, const Vector3& p) {
     return -(view[0][2] * p.x + view[1][2] * p.y + view[2][2] * p.z + view[3][2]);
@@ -84,7 +90,13 @@ void RenderPipeline::Attach(EngineLoop& loop) {
     if (loop_ == &loop) return;
     Detach();
     loop_ = &loop;
-    renderToken_ = loop.hooks().render.Add([this] { RenderFrame(); });
+    renderToken_ = loop.hooks().render.Add([this] {
+        if (skipIdle_ && !NeedsFrame()) {
+            ++framesSkipped_;
+            return;
+        }
+        RenderFrame();
+    });
 }
 
 void RenderPipeline::Detach() {
@@ -93,8 +105,71 @@ void RenderPipeline::Detach() {
     renderToken_ = 0;
 }
 
+void RenderPipeline::SetSkipIdleFrames(bool on) {
+    skipIdle_ = on;
+    drawnSinceSkipOn_ = false;
+}
+
+// What the picture depends on besides the render world's own versions.
+std::uint64_t RenderPipeline::Fingerprint() const {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    h = Mix(h, Transform::globalVersion());
+    h = Mix(h, static_cast<std::uint64_t>(Screen::width()) << 32 | static_cast<std::uint32_t>(Screen::height()));
+    for (const Camera* c : RenderWorld::cameras()) {
+        h = Mix(h, reinterpret_cast<std::uintptr_t>(c));
+        h = Mix(h, static_cast<std::uint64_t>(c->clearFlags()) << 40 | static_cast<std::uint64_t>(c->renderType()) << 32 |
+                       static_cast<std::uint32_t>(c->cullingMask()));
+        h = Mix(Mix(h, c->backgroundColor()), c->depth());
+        h = Mix(h, reinterpret_cast<std::uintptr_t>(c->targetTexturePointer()));
+        h = Mix(h, std::uint64_t{c->cameraStack().size()});
+        const Rect r = c->pixelRect();
+        h = Mix(Mix(Mix(Mix(h, r.x), r.y), r.width), r.height);
+        const Matrix4x4 p = c->projectionMatrix();
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) h = Mix(h, p[i][j]);
+    }
+    for (const Light* l : RenderWorld::lights())
+        h = Mix(Mix(Mix(h, static_cast<std::uint64_t>(l->type())), l->color()), l->intensity());
+    h = Mix(h, RenderSettings::ambientLight());
+    if (RenderWorld* world = RenderWorld::current())
+        for (const RenderEntry& e : world->entries()) h = Mix(h, static_cast<std::uint64_t>(e.gameObject ? e.gameObject->layer() : 0));
+    return h;
+}
+
+bool RenderPipeline::NeedsFrame() {
+    RenderWorld* world = RenderWorld::current();
+    bool changed = world ? world->Sync() : false;
+    changed |= !drawnSinceSkipOn_;
+    if (loop_ && loop_->changesReported() != changesSeen_) {
+        changesSeen_ = loop_->changesReported();
+        changed = true;
+    }
+    for (const ParticleSystem* ps : RenderWorld::particleSystems())
+        if (ps->particleCount() > 0 || ps->isPlaying()) changed = true;
+    const std::uint64_t f = Fingerprint();
+    changed |= f != fingerprint_;
+    fingerprint_ = f;
+    // A safety net for what nobody reports (the window uncovered, a change no module knows of):
+    // an idle screen is still drawn about once a second.
+    changed |= framesSkipped_ - skippedAtLastDraw_ >= kMaxSkippedFrames;
+    if (changed) skippedAtLastDraw_ = framesSkipped_;
+    return changed;
+}
+
 void RenderPipeline::RenderFrame() {
     stats_ = {};
+    ++framesDrawn_;
+    drawnSinceSkipOn_ = true;
+    if (RenderWorld* world = RenderWorld::current()) {
+        world->Sync();
+        // Entries moved or went: a kept stream may name what is no longer there.
+        if (world->rebuilds() != streamCacheWorld_) {
+            streamCacheWorld_ = world->rebuilds();
+            streamCache_.clear();
+        }
+    }
+    // Streams of cameras or materials not drawn for a while go.
+    std::erase_if(streamCache_, [this](const CachedStream& c) { return c.usedInFrame + 120 < framesDrawn_; });
     device_->BeginFrame(Screen::width(), Screen::height());
     bool screenDrawn = false;
     Camera::GetAllCameras(cameras_);
@@ -124,7 +199,10 @@ void RenderPipeline::RenderFrame() {
     if (present) present();
 }
 
-void RenderPipeline::RenderCamera(Camera& camera) { DrawCamera(camera, camera, camera.renderType() == CameraRenderType::Base); }
+void RenderPipeline::RenderCamera(Camera& camera) {
+    if (RenderWorld* world = RenderWorld::current()) world->Sync();
+    DrawCamera(camera, camera, camera.renderType() == CameraRenderType::Base);
+}
 
 void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
     ++stats_.cameras;
@@ -151,7 +229,7 @@ void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
     items_.clear();
     transparent_.clear();
     const int mask = camera.cullingMask();
-    for (Renderer* rend : RenderWorld::renderers()) CollectRenderer(rend, mask, frustum, u.view);
+    if (RenderWorld* world = RenderWorld::current()) Collect(world->entries(), world->drawList(), mask, frustum, u.view);
     for (ParticleSystem* ps : RenderWorld::particleSystems()) {
         GameObject* g = ps->gameObject();
         if (!g || ps->particleCount() == 0 || !(mask & (1 << (g->layer() & 31)))) continue;
@@ -167,7 +245,9 @@ void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
         transparent_.push_back(it);  // particles blend: always drawn after the opaque objects
     }
 
+    streamCamera_ = &camera;
     DrawOpaque();
+    streamCamera_ = nullptr;
     DrawTransparent(u.view);
     cameraRendered.Invoke(camera);
 }
@@ -187,73 +267,50 @@ CameraUniforms RenderPipeline::Uniforms(const Matrix4x4& view, const Matrix4x4& 
     return u;
 }
 
-void RenderPipeline::CollectRenderer(Renderer* rend, int mask, const Frustum& frustum, const Matrix4x4& view) {
-    auto* mr = dynamic_cast<MeshRenderer*>(rend);
-    if (!mr) {
-        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(rend)) CollectSkinned(*skinned, mask, frustum, view);
-        return;
+void RenderPipeline::Collect(const std::vector<RenderEntry>& entries, const std::vector<DrawKey>& keys, int mask,
+                             const Frustum& frustum, const Matrix4x4& view) {
+    // Which renderers this camera sees, then their keys in draw-list order: the opaque queue comes out
+    // already grouped by material state.
+    visible_.resize(entries.size());
+    depth_.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RenderEntry& e = entries[i];
+        visible_[i] = 0;
+        if (!e.drawable || !e.gameObject || !(mask & (1 << (e.gameObject->layer() & 31)))) continue;
+        Bounds wb = e.bounds;
+        if (e.kind == RendererKind::Skinned) wb = static_cast<SkinnedMeshRenderer*>(e.renderer)->bounds();
+        if (!frustum.Sees(wb)) {
+            ++stats_.culledObjects;
+            continue;
+        }
+        if (e.kind == RendererKind::Skinned && static_cast<SkinnedMeshRenderer*>(e.renderer)->SkinMatrices().empty()) continue;
+        ++stats_.visibleObjects;
+        visible_[i] = 1;
+        depth_[i] = DepthOf(view, wb.center);
     }
-    GameObject* g = mr->gameObject();
-    if (!g || !(mask & (1 << (g->layer() & 31)))) return;
-    MeshFilter* filter = g->GetComponent<MeshFilter>();
-    const Mesh* mesh = filter ? filter->sharedMeshPointer() : nullptr;
-    if (!mesh || mesh->vertexCount() == 0 || mr->sharedMaterials().empty()) return;
-    const Matrix4x4& model = g->transform()->localToWorldMatrix();
-    Bounds wb = TransformBounds(mesh->bounds(), model);
-    if (!frustum.Sees(wb)) {
-        ++stats_.culledObjects;
-        return;
-    }
-    ++stats_.visibleObjects;
-    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    const float distance = DepthOf(view, wb.center);
-    const auto& mats = mr->sharedMaterials();
-    const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(mats.size()));
-    for (int s = 0; s < subs; ++s) {
-        const Material* m = mats[static_cast<std::size_t>(s)].get();
-        if (!m || !m->shader() || mesh->GetTriangles(s).empty()) continue;
+    for (const DrawKey& k : keys) {
+        if (!visible_[k.entry]) continue;
+        const RenderEntry& e = entries[k.entry];
         Item it;
-        it.model = model;
-        it.material = m;
-        it.mesh = mesh;
-        it.key = m->batchKey();
-        it.distance = distance;
-        it.submesh = s;
-        it.queue = m->renderQueue();
-        it.mirrored = mirrored;
-        it.small = mesh->vertexCount() <= kStreamVertexLimit;
-        (m->isTransparent() ? transparent_ : items_).push_back(it);
-    }
-}
-
-void RenderPipeline::CollectSkinned(SkinnedMeshRenderer& smr, int mask, const Frustum& frustum, const Matrix4x4& view) {
-    GameObject* g = smr.gameObject();
-    if (!g || !(mask & (1 << (g->layer() & 31)))) return;
-    const Mesh* mesh = smr.sharedMeshPointer();
-    if (!mesh || !mesh->isSkinned() || smr.sharedMaterials().empty()) return;
-    Bounds wb = smr.bounds();
-    if (!frustum.Sees(wb)) {
-        ++stats_.culledObjects;
-        return;
-    }
-    const auto& skin = smr.SkinMatrices();
-    if (skin.empty()) return;
-    ++stats_.visibleObjects;
-    const auto& mats = smr.sharedMaterials();
-    const int subs = std::min<int>(mesh->subMeshCount(), static_cast<int>(mats.size()));
-    for (int s = 0; s < subs; ++s) {
-        const Material* m = mats[static_cast<std::size_t>(s)].get();
-        if (!m || !m->shader() || mesh->GetTriangles(s).empty()) continue;
-        Item it;
-        it.material = m;
-        it.mesh = mesh;
-        it.bones = skin.data();
-        it.boneCount = static_cast<int>(skin.size());
-        it.key = m->batchKey();
-        it.distance = DepthOf(view, wb.center);
-        it.submesh = s;
-        it.queue = m->renderQueue();
-        (m->isTransparent() ? transparent_ : items_).push_back(it);
+        it.material = k.material;
+        it.mesh = k.mesh;
+        it.key = k.key;
+        it.distance = depth_[k.entry];
+        it.submesh = k.submesh;
+        it.queue = k.queue;
+        it.mirrored = k.mirrored;
+        it.small = k.small;
+        if (e.kind == RendererKind::Skinned) {
+            const auto& skin = static_cast<SkinnedMeshRenderer*>(e.renderer)->SkinMatrices();
+            it.bones = skin.data();
+            it.boneCount = static_cast<int>(skin.size());
+        } else {
+            it.model = &e.model;
+            it.stamp = Mix(Mix(Mix(Mix(e.transformVersion, e.meshVersion), k.material->version()),
+                               reinterpret_cast<std::uintptr_t>(k.mesh)),
+                           static_cast<std::uint64_t>(k.submesh) << 1 | (k.mirrored ? 1u : 0u));
+        }
+        (k.transparent ? transparent_ : items_).push_back(it);
     }
 }
 
@@ -278,24 +335,25 @@ void RenderPipeline::DrawRenderers(const std::vector<Renderer*>& renderers, cons
     Frustum frustum(projection * view);
     items_.clear();
     transparent_.clear();
-    for (Renderer* r : renderers)
-        if (r && r->isActiveAndEnabled()) CollectRenderer(r, -1, frustum, view);
+    oneOffEntries_.clear();
+    oneOffKeys_.clear();
+    for (Renderer* r : renderers) {
+        if (!r || !r->isActiveAndEnabled()) continue;
+        oneOffEntries_.emplace_back();
+        if (!RenderWorld::Describe(*r, oneOffEntries_.back())) oneOffEntries_.pop_back();
+    }
+    for (std::size_t i = 0; i < oneOffEntries_.size(); ++i)
+        RenderWorld::AppendKeys(oneOffEntries_[i], static_cast<std::uint32_t>(i), oneOffKeys_);
+    RenderWorld::SortKeys(oneOffKeys_);
+    Collect(oneOffEntries_, oneOffKeys_, -1, frustum, view);
     DrawOpaque();
     DrawTransparent(view);
 }
 
 void RenderPipeline::DrawOpaque() {
     if (items_.empty()) return;
-    // Group objects that can share draws, then draw the groups nearest first.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.key != b.key) return a.key < b.key;
-        if (a.material != b.material) return a.material < b.material;
-        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.submesh != b.submesh) return a.submesh < b.submesh;
-        return a.distance < b.distance;
-    });
+    // Items come in draw-list order (grouped by material state): group them, then draw the groups
+    // nearest first.
     groups_.clear();
     for (std::size_t i = 0; i < items_.size();) {
         std::size_t j = i + 1;
@@ -336,7 +394,7 @@ void RenderPipeline::DrawRun(std::size_t begin, std::size_t end) {
             instances_.clear();
             for (std::size_t k = i; k < j; ++k) {
                 InstanceData d;
-                d.model = items_[k].model;
+                d.model = *items_[k].model;
                 items_[k].material->InstanceValues(d.color, d.params);
                 instances_.push_back(d);
             }
@@ -351,15 +409,84 @@ void RenderPipeline::DrawRun(std::size_t begin, std::size_t end) {
     if (order_.size() == 1) {
         const Item& it = items_[order_[0]];
         InstanceData d;
-        d.model = it.model;
+        d.model = *it.model;
         it.material->InstanceValues(d.color, d.params);
         device_->DrawMesh(*it.mesh, it.submesh, material, &d, 1, it.mirrored);
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(it.mesh->GetTriangles(it.submesh).size() / 3);
         return;
     }
-    for (std::size_t idx : order_) AppendToStream(items_[idx]);
-    FlushStream(material);
+    if (!streamCamera_) {
+        for (std::size_t idx : order_) AppendToStream(items_[idx]);
+        FlushStream(material);
+        return;
+    }
+    // Merged streams are kept per camera and material state: rebuilt only when one of their objects
+    // moved or changed.
+    std::uint64_t signature = 0xcbf29ce484222325ull;
+    for (std::size_t idx : order_)
+        signature = Mix(Mix(signature, reinterpret_cast<std::uintptr_t>(items_[idx].model)), items_[idx].stamp);
+    CachedStream* cached = nullptr;
+    for (CachedStream& c : streamCache_)
+        if (c.camera == streamCamera_ && c.material == &material) cached = &c;
+    if (!cached) {
+        streamCache_.emplace_back();
+        cached = &streamCache_.back();
+        cached->camera = streamCamera_;
+        cached->material = &material;
+    }
+    cached->usedInFrame = framesDrawn_;
+    if (!cached->valid || cached->signature != signature) {
+        // Objects that did not change since the stream was made keep their vertices (moved along in
+        // the stream); the others are transformed again.
+        // The order is the draw list's, so an object is found at or just after where the last one was.
+        spans_.clear();
+        std::size_t next = 0;
+        const std::size_t oldCount = cached->valid ? cached->spans.size() : 0;
+        for (std::size_t n = 0; n < order_.size(); ++n) {
+            const Item& it = items_[order_[n]];
+            StreamSpan span{it.model, it.stamp, static_cast<std::uint32_t>(streamVertices_.size()),
+                            static_cast<std::uint32_t>(streamIndices_.size()), 0, 0};
+            const StreamSpan* old = nullptr;
+            for (std::size_t j = next; j < oldCount && j < next + 8; ++j)
+                if (cached->spans[j].model == it.model) {
+                    old = &cached->spans[j];
+                    next = j + 1;
+                    break;
+                }
+            if (old && old->stamp == it.stamp) {
+                streamVertices_.insert(streamVertices_.end(), cached->vertices.begin() + old->vertexBegin,
+                                       cached->vertices.begin() + old->vertexBegin + old->vertexCount);
+                const std::uint32_t shift = span.vertexBegin - old->vertexBegin;  // wraps: unsigned arithmetic
+                for (std::uint32_t i = 0; i < old->indexCount; ++i)
+                    streamIndices_.push_back(cached->indices[old->indexBegin + i] + shift);
+            } else {
+                AppendToStream(it);
+            }
+            span.vertexCount = static_cast<std::uint32_t>(streamVertices_.size()) - span.vertexBegin;
+            span.indexCount = static_cast<std::uint32_t>(streamIndices_.size()) - span.indexBegin;
+            spans_.push_back(span);
+        }
+        // Swapped, not copied: both sides keep their capacity for the next change.
+        cached->vertices.swap(streamVertices_);
+        cached->indices.swap(streamIndices_);
+        cached->spans.swap(spans_);
+        cached->signature = signature;
+        cached->valid = true;
+        streamVertices_.clear();
+        streamIndices_.clear();
+    }
+    DrawStreamOf(cached->vertices, cached->indices, material);
+}
+
+void RenderPipeline::DrawStreamOf(const std::vector<StreamVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                                  const Material& material) {
+    if (indices.empty()) return;
+    device_->DrawStream(vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()),
+                        material);
+    ++stats_.drawCalls;
+    ++stats_.streamDraws;
+    stats_.triangles += static_cast<int>(indices.size() / 3);
 }
 
 void RenderPipeline::AppendToStream(const Item& it) {
@@ -372,9 +499,9 @@ void RenderPipeline::AppendToStream(const Item& it) {
     const auto& uv = mesh.uv();
     const auto& c = mesh.colors();
     const bool hasN = n.size() == v.size(), hasUV = uv.size() == v.size(), hasC = c.size() == v.size();
-    const glm::mat3 linear(it.model);
+    const glm::mat3 linear(*it.model);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-    const Vector3 offset(it.model[3]);
+    const Vector3 offset((*it.model)[3]);
     // Without scale the normal matrix keeps lengths: no normalising per vertex.
     const bool rigid = std::abs(glm::dot(linear[0], linear[0]) - 1) < 1e-4f && std::abs(glm::dot(linear[1], linear[1]) - 1) < 1e-4f &&
                        std::abs(glm::dot(linear[2], linear[2]) - 1) < 1e-4f;
@@ -439,13 +566,7 @@ void RenderPipeline::AppendParticles(const ParticleSystem& ps, const Matrix4x4& 
 }
 
 void RenderPipeline::FlushStream(const Material& material) {
-    if (!streamIndices_.empty()) {
-        device_->DrawStream(streamVertices_.data(), static_cast<int>(streamVertices_.size()), streamIndices_.data(),
-                            static_cast<int>(streamIndices_.size()), material);
-        ++stats_.drawCalls;
-        ++stats_.streamDraws;
-        stats_.triangles += static_cast<int>(streamIndices_.size() / 3);
-    }
+    DrawStreamOf(streamVertices_, streamIndices_, material);
     streamVertices_.clear();
     streamIndices_.clear();
 }
@@ -507,7 +628,7 @@ void RenderPipeline::DrawTransparent(const Matrix4x4& view) {
         instances_.clear();
         for (std::size_t k = i; k < j; ++k) {
             InstanceData d;
-            d.model = transparent_[k].model;
+            d.model = *transparent_[k].model;
             transparent_[k].material->InstanceValues(d.color, d.params);
             instances_.push_back(d);
         }

@@ -1,16 +1,19 @@
 // RenderPipeline: the forward renderer, an engine service. Each frame (the loop's render phase) it draws
 // every enabled base camera in order (render-texture cameras first, then by depth), each followed by
 // the overlay cameras of its stack, then raises screenOverlay for the screen-overlay canvases.
+// It reads the render world's arrays (RenderWorld: entries and the sorted draw list), never the scene.
 // Per camera: renderers on the culling mask's layers that the frustum sees are split into opaque
 // (drawn front to back) and transparent (back to front) queues; objects whose materials share a state
 // are drawn together: instanced when they share a mesh, merged into one vertex stream when their meshes
-// are small. Stats of the last frame are kept for tests and benchmarks.
+// are small (those streams are kept and rebuilt only for the objects that changed). Stats of the last
+// frame are kept for tests and benchmarks.
 #pragma once
 
 #include "engine/app/EngineLoop.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderWorld.h"
 
 #include <functional>
 #include <memory>
@@ -61,6 +64,18 @@ public:
 
     const RenderStats& stats() const { return stats_; }
 
+    // With idle skipping on (the window), the render phase draws only when something may look
+    // different from the last drawn frame: a change reported to the loop, a transform, renderer,
+    // material, camera, light or screen size that changed, or a live particle system. Off by default:
+    // headless and offscreen runs draw every frame.
+    void SetSkipIdleFrames(bool on);
+    bool skipIdleFrames() const { return skipIdle_; }
+    // Whether the render phase would draw now; brings the render world up to date.
+    bool NeedsFrame();
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    std::uint64_t framesSkipped() const { return framesSkipped_; }
+    static constexpr std::uint64_t kMaxSkippedFrames = 60;  // then a frame is drawn anyway
+
     // Raised after every camera, with the device drawing into the screen (screen-overlay canvases).
     Event<> screenOverlay;
     // Raised after a camera has drawn its objects (screen-camera canvases of that camera).
@@ -75,14 +90,17 @@ private:
     struct Item;
     struct Frustum;
     void DrawCamera(Camera& camera, Camera& base, bool isBase);
+    std::uint64_t Fingerprint() const;
     CameraUniforms Uniforms(const Matrix4x4& view, const Matrix4x4& projection) const;
-    void CollectRenderer(Renderer* renderer, int mask, const Frustum& frustum, const Matrix4x4& view);
-    void CollectSkinned(SkinnedMeshRenderer& renderer, int mask, const Frustum& frustum, const Matrix4x4& view);
+    void Collect(const std::vector<RenderEntry>& entries, const std::vector<DrawKey>& keys, int mask,
+                 const Frustum& frustum, const Matrix4x4& view);
     void DrawSkinned(const Item& item);
     void DrawOpaque();
     void DrawTransparent(const Matrix4x4& view);
     void DrawRun(std::size_t begin, std::size_t end);
     void FlushStream(const Material& material);
+    void DrawStreamOf(const std::vector<StreamVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                      const Material& material);
     void AppendToStream(const Item& item);
     void AppendParticles(const ParticleSystem& ps, const Matrix4x4& view);
 
@@ -90,6 +108,13 @@ private:
     EngineLoop* loop_ = nullptr;
     EventToken renderToken_ = 0;
     RenderStats stats_;
+    bool skipIdle_ = false;
+    bool drawnSinceSkipOn_ = false;
+    std::uint64_t fingerprint_ = 0;
+    std::uint64_t changesSeen_ = 0;
+    std::uint64_t skippedAtLastDraw_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+    std::uint64_t framesSkipped_ = 0;
 
     // Reused every frame, so a steady frame allocates nothing.
     std::vector<Camera*> cameras_;
@@ -107,6 +132,29 @@ private:
         int queue;
     };
     std::vector<Group> groups_;
+    std::vector<std::uint8_t> visible_;  // by entry, for the camera being drawn
+    std::vector<float> depth_;
+    std::vector<RenderEntry> oneOffEntries_;  // DrawRenderers
+    std::vector<DrawKey> oneOffKeys_;
+    struct StreamSpan {  // one object's part of a kept stream
+        const Matrix4x4* model;
+        std::uint64_t stamp;
+        std::uint32_t vertexBegin, indexBegin, vertexCount, indexCount;
+    };
+    std::vector<StreamSpan> spans_;
+    struct CachedStream {
+        const Camera* camera = nullptr;
+        const Material* material = nullptr;
+        std::uint64_t signature = 0;
+        std::uint64_t usedInFrame = 0;
+        bool valid = false;
+        std::vector<StreamVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        std::vector<StreamSpan> spans;
+    };
+    std::vector<CachedStream> streamCache_;
+    std::uint64_t streamCacheWorld_ = 0;
+    const Camera* streamCamera_ = nullptr;  // the camera whose opaque queue is drawn (kept streams)
 };
 
 }  // namespace tf

@@ -25,12 +25,14 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
         owned_.resize(materials_.size());
         owned_[0] = false;
     }
+    RenderWorld::MaterialsChanged(this);
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_.clear();
     for (auto& m : materials) materials_.emplace_back(std::move(m));
     owned_.assign(materials_.size(), false);
+    RenderWorld::MaterialsChanged(this);
 }
 
 void Renderer::Visit(FieldVisitor& visitor) {
@@ -42,6 +44,7 @@ void Renderer::Visit(FieldVisitor& visitor) {
     owned_.resize(materials_.size());
     for (std::size_t i = 0; i < materials_.size(); ++i)
         if (i >= before.size() || before[i] != materials_[i].shared().get()) owned_[i] = false;
+    RenderWorld::MaterialsChanged(this);
 }
 
 Material* Renderer::material() {
@@ -50,6 +53,7 @@ Material* Renderer::material() {
     if (!owned_[0]) {
         materials_[0] = AssetRef<Material>(Material::Instantiate(*materials_[0]));
         owned_[0] = true;
+        RenderWorld::MaterialsChanged(this);
     }
     return materials_[0].get();
 }
@@ -66,6 +70,7 @@ std::vector<Material*> Renderer::materials() {
         if (materials_[i] && !owned_[i]) {
             materials_[i] = AssetRef<Material>(Material::Instantiate(*materials_[i]));
             owned_[i] = true;
+            RenderWorld::MaterialsChanged(this);
         }
         out.push_back(materials_[i].get());
     }

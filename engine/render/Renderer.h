@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/object/Behaviour.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderWorld.h"
 
 #include <memory>
 #include <vector>
@@ -36,6 +37,8 @@ public:
 
     // The world-space bounds of what is drawn.
     virtual Bounds bounds() const = 0;
+    // Which renderer this is, so the frame needs no cast.
+    RendererKind kind() const { return kind_; }
 
     template <class V> void Fields(V& v) { v("materials", materials_); }
     void Visit(FieldVisitor& visitor) override;
@@ -46,10 +49,12 @@ protected:
 
     std::vector<AssetRef<Material>> materials_;
     std::vector<bool> owned_;  // made this renderer's own (material()); a material read from a file is shared
+    RendererKind kind_ = RendererKind::Mesh;
 
 private:
     friend class RenderWorld;
     int worldIndex_ = -1;
+    std::uint64_t materialsVersion_ = 0;  // bumped when a slot is reassigned
 };
 
 }  // namespace tf

@@ -19,6 +19,7 @@ namespace tf {
 
 class SkinnedMeshRenderer final : public Renderer {
 public:
+    SkinnedMeshRenderer() { kind_ = RendererKind::Skinned; }
     Mesh* sharedMeshPointer() const { return mesh_.get(); }
     std::shared_ptr<Mesh> sharedMesh() const { return mesh_.asset(); }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = AssetRef<Mesh>(std::move(mesh)); }

@@ -147,6 +147,7 @@ void UiModule::AddCanvas(Canvas* canvas) {
 void UiModule::RemoveCanvas(Canvas* canvas) {
     // A nested canvas leaving hands its elements back to the canvas above it.
     for (auto& cd : canvases_) cd->built = false;
+    EngineLoop::ReportChange();
     std::erase_if(hitOrder_, [canvas](const CanvasData* cd) { return cd->canvas == canvas; });
     std::erase_if(canvases_, [canvas](const auto& cd) { return cd->canvas == canvas; });
 }
@@ -258,7 +259,10 @@ void UiModule::UpdateCanvases() {
         std::swap(cd.elements, cd.previous);
         cd.elements.clear();
         cd.hits.clear();
-        if (!canvas.isActiveAndEnabled() || !canvas.drawsItself()) continue;
+        if (!canvas.isActiveAndEnabled() || !canvas.drawsItself()) {
+            if (!cd.previous.empty()) EngineLoop::ReportChange();  // what it drew is gone
+            continue;
+        }
         ++stats_.canvases;
         PlaceRoot(canvas);
         WalkState st;
@@ -266,6 +270,7 @@ void UiModule::UpdateCanvases() {
         if (!cd.built || cd.elements != cd.previous) {
             Rebatch(cd);
             cd.built = true;
+            EngineLoop::ReportChange();
             ++stats_.rebatchedCanvases;
         }
     }

@@ -221,5 +221,19 @@ TEST(Input, StateDoesNotLeakIntoTheNextEngineRun) {
     EXPECT_FALSE(Input::IsPointerOverUI(0));
 }
 
+// An idle window draws again on input: a finger's down and up each report a change, a still one none.
+TEST(Input, TouchesReportAChangeToTheLoop) {
+    EngineRunner runner;
+    auto* s = Input::SetSource(std::make_unique<ScriptedTouches>());
+    s->At(2).Down(0, {540, 400}).After(3).Up(0, {540, 400});
+    int reported = 0;
+    for (int i = 0; i < 8; ++i) {
+        const auto before = runner.loop().changesReported();
+        runner.Frame();
+        reported += runner.loop().changesReported() != before ? 1 : 0;
+    }
+    EXPECT_EQ(reported, 2);
+}
+
 }  // namespace
 }  // namespace tf

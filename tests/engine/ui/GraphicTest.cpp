@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -116,3 +117,21 @@ TEST(Batching, AMenuOfImagesAndTextsTakesAFewDrawCalls) {
 }
 
 }  // namespace
+
+// An idle window draws again only when something reports a change: the UI reports its own.
+TEST(UiChanges, ReachTheLoopWhenWhatIsDrawnChanges) {
+    ui_test::Rig rig;
+    tf::Image* box = rig.Box("Box", {100, 100}, {50, 50});
+    auto reportedBy = [&](const std::function<void()>& change) {
+        const auto before = rig.runner.loop().changesReported();
+        change();
+        rig.runner.Frame();
+        return rig.runner.loop().changesReported() != before;
+    };
+    EXPECT_TRUE(reportedBy([] {}));  // the first layout
+    EXPECT_FALSE(reportedBy([] {}));
+    EXPECT_TRUE(reportedBy([&] { box->SetColor({1, 0, 0, 1}); }));
+    EXPECT_FALSE(reportedBy([] {}));
+    EXPECT_TRUE(reportedBy([&] { rig.canvas->SetEnabled(false); }));
+    EXPECT_FALSE(reportedBy([] {}));
+}
