@@ -18,9 +18,9 @@
 #include "engine/render/RenderTexture.h"
 
 #include <fmt/format.h>
-#include <gtest/gtest.h>
+#include "tests/alloc_support/CountingAllocator.h"
 
-#include <execinfo.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
@@ -29,75 +29,19 @@
 #include <string>
 
 namespace {
-std::atomic<long long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-
-void* g_traces[4096][10];
-int g_traceCount = 0;
-bool g_tracing = false;
-
-void* Allocate(std::size_t size, std::size_t align = 0) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-        if (g_tracing && g_traceCount < 4096) backtrace(g_traces[g_traceCount++], 10);
-    }
-    if (size == 0) size = 1;
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                                                : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-namespace {
 
 // Counts the allocations of one frame.
 long long CountedFrame(tf::EngineRunner& runner) {
-    g_allocations = 0;
-    if (const char* from = std::getenv("TF_ALLOC_TRACE")) g_tracing = tf::Time::frameCount() + 1 >= std::atoi(from);
-    g_counting = true;
+    if (const char* from = std::getenv("TF_ALLOC_TRACE"))
+        tf::test::SetAllocationTracing(tf::Time::frameCount() + 1 >= std::atoi(from));
+    tf::test::StartCountingAllocations();
     runner.Frame();
-    g_counting = false;
-    return g_allocations;
+    return tf::test::StopCountingAllocations();
 }
 
 // Set TF_ALLOC_TRACE=<frame> to print the call stack of every allocation from that frame on.
 void PrintTraces() {
-    if (!std::getenv("TF_ALLOC_TRACE")) return;
-    for (int i = 0; i < g_traceCount; ++i) {
-        char** names = backtrace_symbols(g_traces[i], 10);
-        std::printf("trace");
-        for (int k = 2; k < 10; ++k) std::printf(" %s", names[k]);
-        std::printf("\n");
-        std::free(names);
-    }
+    if (std::getenv("TF_ALLOC_TRACE")) tf::test::PrintAllocationTraces();
 }
 
 // Every phase of the engine's frame at work: touches, fixed steps, Update and LateUpdate, routines in
@@ -180,8 +124,7 @@ TEST(SteadyFrame, TheSandboxPlayedByTheBotAllocatesOnlyItsKnownRemainder) {
     runner.loop().RunBootHooks();
     ASSERT_TRUE(tf::FileSceneSource::LoadStartScene("PuzzleSandbox"));
     Game::PuzzleBot* bot = Game::InstallPuzzleBot(1);
-    void* warm[2];
-    backtrace(warm, 2);  // loads what backtrace needs before anything is counted
+    tf::test::SetAllocationTracing(false);  // loads what tracing needs before anything is counted
     runner.RunFrames(120);  // the scene is built, the first picture dealt, the pools filled
 
     const int dragsBefore = bot->dragsPlayed();

@@ -6,6 +6,8 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include "tests/alloc_support/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,26 +15,9 @@
 #include <new>
 #include <string>
 
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gCounting{false};
-}  // namespace
-
-// Counts every allocation of this test program while a test asks for it. (GCC takes the malloc / free
-// pair behind a replaced new / delete for a mismatch once it inlines them.)
-// AddressSanitizer brings its own allocator (every variant of new): there the count is not taken.
+// AddressSanitizer keeps its own books of every allocation, so there the count is not taken.
 #ifndef __SANITIZE_ADDRESS__
 #define TF_COUNTS_ALLOCATIONS 1
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 #endif
 
 namespace tf {
@@ -62,16 +47,12 @@ TEST(SteadyFrameTest, AnimatingFightersAllocatesNothing) {
         }
     };
     frames(180);  // warm up: every buffer reaches its size
-    gAllocations = 0;
-    gCounting = true;
+    test::StartCountingAllocations();
     std::string probe(100, 'x');  // the counter sees allocations at all
-    gCounting = false;
-    ASSERT_EQ(gAllocations.load(), 1) << probe;
-    gAllocations = 0;
-    gCounting = true;
+    ASSERT_EQ(test::StopCountingAllocations(), 1) << probe;
+    test::StartCountingAllocations();
     frames(180);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
     EXPECT_TRUE(animators[0]->GetCurrentAnimatorStateInfo(0).IsTag("Idle") || animators[0]->IsInTransition(0) ||
                 animators[0]->GetCurrentAnimatorStateInfo(0).IsTag("Run"));
 }

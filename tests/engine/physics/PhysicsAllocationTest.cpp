@@ -5,37 +5,9 @@
 
 #include "engine/physics/ConeTwistJoint.h"
 
+#include "tests/alloc_support/CountingAllocator.h"
+
 #include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-void* Counted(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size > 0 ? size : 1);
-}
-// Out of line, so the compiler does not pair an inlined free() with operator new and warn.
-[[gnu::noinline]] void Release(void* p) { std::free(p); }
-void* CountedBullet(std::size_t size) { return Counted(size); }
-void FreeBullet(void* p) { Release(p); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Counted(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Counted(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
 
 namespace tf::test {
 namespace {
@@ -48,7 +20,7 @@ public:
 };
 
 TEST(PhysicsAllocationTest, ASteadyFrameOfPhysicsAllocatesNothing) {
-    btAlignedAllocSetCustom(CountedBullet, FreeBullet);  // Bullet's own heap, counted too
+    btAlignedAllocSetCustom(Counted, CountedFree);  // Bullet's own heap, counted too
     EngineRunner runner;                                  // 60 Hz frames over 50 Hz steps
     auto box = [](const char* name, const Vector3& at, const Vector3& size) {
         auto* g = GameObject::Create(name);
@@ -90,9 +62,9 @@ TEST(PhysicsAllocationTest, ASteadyFrameOfPhysicsAllocatesNothing) {
     int f = 0;
     for (; f < 300; ++f) frame(f);  // everything has been through its first contact and sleep
     const int callsBefore = counter->calls;
-    const long before = gAllocations.load();
+    StartCountingAllocations();
     for (; f < 900; ++f) frame(f);
-    const long allocations = gAllocations.load() - before;
+    const long long allocations = StopCountingAllocations();
     EXPECT_GT(counter->calls - callsBefore, 15) << "contacts kept beginning and ending";
     EXPECT_EQ(allocations, 0) << "over 600 frames";
 }

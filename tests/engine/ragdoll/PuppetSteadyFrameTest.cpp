@@ -8,6 +8,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ragdoll/Puppet.h"
 
+#include "tests/alloc_support/CountingAllocator.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,25 +18,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gCounting{false};
-}  // namespace
-
-// Counts every allocation of this test program while a test asks for it; AddressSanitizer brings its
-// own allocator, so there the count is not taken.
+// AddressSanitizer keeps its own books of every allocation, so there the count is not taken.
 #ifndef __SANITIZE_ADDRESS__
 #define TF_COUNTS_ALLOCATIONS 1
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 #endif
 
 namespace tf {
@@ -70,16 +56,12 @@ TEST(PuppetSteadyFrameTest, FightingPuppetsAllocateNothing) {
         }
     };
     frames(240);  // warm up: every buffer reaches its size
-    gAllocations = 0;
-    gCounting = true;
+    test::StartCountingAllocations();
     std::string probe(100, 'x');  // the counter sees allocations at all
-    gCounting = false;
-    ASSERT_EQ(gAllocations.load(), 1) << probe;
-    gAllocations = 0;
-    gCounting = true;
+    ASSERT_EQ(test::StopCountingAllocations(), 1) << probe;
+    test::StartCountingAllocations();
     frames(240);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(test::StopCountingAllocations(), 0);
 }
 
 }  // namespace
