@@ -29,18 +29,9 @@ void MoveAndFade::Play(Menu& menu, std::function<void()> onEnd) {
                   &menu, p.TotalDuration(),
                   [=](double t) {
                       if (!body) return;
-                      float alpha = p.FromAlpha;
-                      if (t >= p.FadeDelay)
-                          alpha = t - p.FadeDelay < p.FadeDuration
-                                      ? p.FromAlpha + Clamp01(CurveProgress(t - p.FadeDelay, p.FadeDuration, p.FadeCurve)) *
-                                                          (p.ToAlpha - p.FromAlpha)
-                                      : p.ToAlpha;
-                      tf::Vector2 position = from;
-                      if (t >= p.MoveDelay)
-                          position = t - p.MoveDelay < p.MoveDuration
-                                         ? from + CurveProgress(t - p.MoveDelay, p.MoveDuration, p.MoveCurve) * (to - from)
-                                         : to;
-                      Pose(*body, alpha, position);
+                      Pose(*body,
+                           TrackValue(t, p.FadeDelay, p.FadeDuration, p.FadeCurve, p.FromAlpha, p.ToAlpha, true),
+                           TrackValue(t, p.MoveDelay, p.MoveDuration, p.MoveCurve, from, to));
                   },
                   [=] {
                       if (body) Pose(*body, p.ToAlpha, to);

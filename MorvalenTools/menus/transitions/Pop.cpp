@@ -28,20 +28,9 @@ void Pop::Play(Menu& menu, std::function<void()> onEnd) {
                   &menu, p.TotalDuration(),
                   [=](double t) {
                       if (!body) return;
-                      // A track whose delay has not passed keeps its start value.
-                      float alpha = p.FromAlpha;
-                      if (t >= p.FadeDelay)
-                          alpha = t - p.FadeDelay < p.FadeDuration
-                                      ? p.FromAlpha + Clamp01(CurveProgress(t - p.FadeDelay, p.FadeDuration, p.FadeCurve)) *
-                                                          (p.ToAlpha - p.FromAlpha)
-                                      : p.ToAlpha;
-                      tf::Vector3 scale = p.FromScale;
-                      if (t >= p.ScaleDelay)
-                          scale = t - p.ScaleDelay < p.ScaleDuration
-                                      ? p.FromScale + CurveProgress(t - p.ScaleDelay, p.ScaleDuration, p.ScaleCurve) *
-                                                          (p.ToScale - p.FromScale)
-                                      : p.ToScale;
-                      Pose(*body, alpha, scale);
+                      Pose(*body,
+                           TrackValue(t, p.FadeDelay, p.FadeDuration, p.FadeCurve, p.FromAlpha, p.ToAlpha, true),
+                           TrackValue(t, p.ScaleDelay, p.ScaleDuration, p.ScaleCurve, p.FromScale, p.ToScale));
                   },
                   [=] {
                       if (body) Pose(*body, p.ToAlpha, p.ToScale);

@@ -20,6 +20,19 @@ inline float CurveProgress(double elapsed, float duration, const tf::AnimationCu
 
 inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
+// One track of a transition that starts `delay` seconds in and lasts `duration`: `from` until its delay
+// has passed, `to` (exactly) once it is over, the curve's way between them in the meantime. Alpha
+// tracks clamp their progress to 0..1 (an overshooting curve must not make a group see-through twice).
+template <class T>
+T TrackValue(double t, float delay, float duration, const tf::AnimationCurve& curve, const T& from, const T& to,
+             bool clampProgress = false) {
+    if (t < delay) return from;
+    if (t - delay >= duration) return to;
+    float k = CurveProgress(t - delay, duration, curve);
+    if (clampProgress) k = Clamp01(k);
+    return from + k * (to - from);
+}
+
 // Runs at once: step(0), then step(elapsed) once per frame while elapsed < total (real time), then
 // finish() and the end callback. Stops quietly if the menu goes away.
 tf::Routine StepTransition(tf::Ref<Menu> menu, float total, std::function<void(double)> step,
