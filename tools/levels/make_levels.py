@@ -85,10 +85,13 @@ def level_scene(n, level):
     name = f"Level{n:02d}"
     return {"objects": [
         {"name": name, "components": [
-            {"$type": "BasicSceneLevel", "tilePuzzle": {"$id": 1}, "tilePuzzleData": f"Data/Puzzle/{name}"},
+            {"$type": "BasicSceneLevel", "$id": 2, "tilePuzzle": {"$id": 1}, "tilePuzzleData": f"Data/Puzzle/{name}"},
+            # Until the level has its fight: the puzzle alone, won after two pictures.
+            {"$type": "PuzzleOnlyLevel", "level": {"$id": 2}, "picturesToWin": 2},
         ], "children": [
-            # Far below the level, past the main camera's far plane: only the puzzle's own camera sees it.
-            {"$prefab": "Prefabs/PuzzleRig", "name": "PuzzleRig", "position": [0, -500, 0], "overrides": [
+            # Far behind the main camera: only the puzzle's own camera (100 m deep) sees it. Its height stays 0, as
+            # showing and hiding the puzzle moves its camera to world heights.
+            {"$prefab": "Prefabs/PuzzleRig", "name": "PuzzleRig", "position": [0, 0, -400], "overrides": [
                 {"$target": "", "$component": "TilePuzzle", "$id": 1}]},
             {"name": "GameSound", "components": [{"$type": "GameSound", "tilePuzzle": {"$id": 1}}]},
             {"name": "Environment", "children": backdrop(level)},
