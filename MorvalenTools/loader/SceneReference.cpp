@@ -1,7 +1,6 @@
 #include "MorvalenTools/loader/SceneReference.h"
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/BuildSettings.h"
 
 #include <fmt/format.h>
 
@@ -25,10 +24,14 @@ bool SceneReference::IsInBuild(std::string* why) const {
         if (why) *why = fmt::format("build index {} is not a scene of the build ({} scenes)", sceneBuildIndex, count);
         return false;
     }
+    // A scene file of the build must be on disk; other sources (built in code) are taken at their word.
     tf::SceneSource* source = tf::SceneManager::source();
-    const std::string file = source ? tf::BuildSettings::SceneFileOf(source->PathOfBuildIndex(sceneBuildIndex)) : "";
+    const std::string file = source ? source->PathOfBuildIndex(sceneBuildIndex) : "";
+    constexpr std::string_view ext = ".scene.json";
+    const bool isFile = file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0;
     std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(std::filesystem::path(tf::AssetDatabase::ContentRoot()) / file, ec)) {
+    if (file.empty() ||
+        (isFile && !std::filesystem::is_regular_file(std::filesystem::path(tf::AssetDatabase::ContentRoot()) / file, ec))) {
         if (why) *why = fmt::format("the scene file {} of build index {} is missing", file, sceneBuildIndex);
         return false;
     }
