@@ -43,7 +43,7 @@ void TestAdOverlay::Refresh() {
     }
     if (_progressFill) {
         const float t = duration_ > 0 ? std::min(elapsed_ / duration_, 1.0f) : 1.0f;
-        if (_progressFill->fillAmount() != t) _progressFill->SetFillAmount(t);
+        if (_progressFill->anchorMax().x != t) _progressFill->SetAnchorMax({t, _progressFill->anchorMax().y});
     }
 }
 

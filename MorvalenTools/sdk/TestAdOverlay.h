@@ -10,7 +10,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -22,7 +22,7 @@ public:
     tf::Ref<tf::Button> _closeButton;
     tf::Ref<tf::Text> _countdownText;
     tf::Ref<tf::Text> _placementText;
-    tf::Ref<tf::Image> _progressFill;  // a filled image, 0 -> 1 over the video
+    tf::Ref<tf::RectTransform> _progressFill;  // its right edge goes from 0 to 1 of its parent over the video
 
     template <class V> void Fields(V& v) {
         v("_closeButton", _closeButton); v("_countdownText", _countdownText); v("_placementText", _placementText);

@@ -121,38 +121,37 @@ write("Resources/MorvalenConstants.json", {"$type": "MorvalenConstants", "Inters
 def overlay(name, rewarded):
     root_close, countdown, placement, fill = new_id(), new_id(), new_id(), new_id()
     card_children = [
-        obj("Badge", [rect((0.5, 1), (0.5, 1), (0.5, 0.5), (0, 0), (520, 110)), image("ButtonSecondary")],
+        obj("Badge", [rect((0.5, 1), (0.5, 1), (0.5, 0.5), (0, 0), (520, 110)), image("ButtonPrimary")],
             [obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (-20, -20)),
                            text("TEST AD", 64)])]),
         obj("Icon", [centred((0, 250), (300, 300), (0.5, 0.5)),
                      image("Disc", sliced=False, color="#FFC93C")],
             [obj("Glyph", [centred((0, 0), (190, 190)), image("gem" if rewarded else "star", sliced=False)])]),
         obj("Title", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-80, 220)),
-                      text("Test advertisement", 92)]),
+                      text("Test advertisement", 76)]),
         obj("Body", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, -190), (-120, 180)),
                      text("A simulated ad from the test network: no real ad is shown and nothing is bought.",
                           44, font=BODY_FONT, outline=0.05)]),
         obj("Placement", [rect((0, 0), (1, 0), (0.5, 0), (0, 60), (-80, 70)),
-                          text("Placement: none", 40, "#D6F1FF", BODY_FONT, outline=0.04, shadow=False)],
+                          text("Placement: none", 40, "#FFFFFF", BODY_FONT, outline=0.04, shadow=False)],
             oid=placement),
     ]
     children = [
-        obj("Card", [centred((0, 40), (800, 1160)), image("Panel", color="#2D9CDB", alpha=1.0)], card_children),
+        obj("Card", [centred((0, 40), (800, 1160)), image("ButtonSecondary")], card_children),
         obj("Countdown", [rect((0, 0), (1, 0), (0.5, 0), (0, 300), (-80, 130)),
                           text("", 76, "#FFD54F")], oid=countdown),
     ]
     overlay_fields = {"$type": "TestAdOverlay", "_closeButton": {"$id": root_close},
                       "_countdownText": {"$id": countdown}, "_placementText": {"$id": placement}}
     if rewarded:
-        children.append(obj("Progress", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 210), (700, 60)), image("BarTrack")], [
-            obj("Fill", [stretch((-12, -12)),
-                         image("BarFillGold", sliced=False, type=3, fillMethod=0, fillOrigin=0, fillAmount=0)],
-                oid=fill)]))
+        children.append(obj("Progress", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 210), (700, 64)),
+                                         image("ButtonSecondary", alpha=0.35)], [
+            obj("Fill", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)), image("BarFillGold")], oid=fill)]))
         overlay_fields["_progressFill"] = {"$id": fill}
     children.append(close_button(root_close))
     return obj(name, [
         stretch(), *canvas(1000),
-        image("White", sliced=False, color="#101826", alpha=0.94, raycast=True),
+        image("White", sliced=False, color="#101826", alpha=1.0, raycast=True),
         overlay_fields,
     ], [obj("SafeArea", [stretch(), {"$type": "SafeArea", "usingAdsHeight": False}], children)])
 
