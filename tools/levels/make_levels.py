@@ -19,7 +19,8 @@ LEVELS = [
 ]
 # Played once in order, then play loops from the second level on (the tutorial is not replayed).
 RESET_INDEX = 1
-OTHER_SCENES = ["Scenes/PuzzleSandbox", "Scenes/MenuGallery", "Scenes/UiGallery", "Scenes/Cameras", "Scenes/Fighters"]
+OTHER_SCENES = ["Scenes/PuzzleSandbox", "Scenes/MenuGallery", "Scenes/UiGallery", "Scenes/Cameras", "Scenes/Fighters",
+                "Scenes/EndMenus", "Scenes/Feedbacks", "Scenes/Ads"]
 
 WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Hammer"), (3, "GreatSword")]
 
