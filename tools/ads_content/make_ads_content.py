@@ -228,7 +228,7 @@ rv_button = obj("RewardedButton", [
     rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (640, 180)), image("ButtonPrimary", raycast=True),
     {"$type": "Button", "transition": 1, "pressedSprite": "Art/UI/ButtonPrimaryPressed",
      "pressedColor": {"r": 0.949, "g": 0.949, "b": 0.949, "a": 1.0}, "pressedScale": 1.0,
-     "disabledColor": {"r": 0.6, "g": 0.6, "b": 0.6, "a": 0.8}},
+     "disabledColor": {"r": 0.82, "g": 0.82, "b": 0.82, "a": 0.6}},
     {"$type": "RewardedVideoButton", "_clickAnimation": "Data/Animations/ButtonPress", "_clickHaptic": 4,
      "PlacementName": "ads_scene_coins", "_readyObject": {"$id": ready}, "_fetchingObject": {"$id": fetching},
      "_freeObject": {"$id": free}},
