@@ -117,6 +117,9 @@ write("Resources/AdNetworkSettings.json", {
 write("Resources/MorvalenConstants.json", {"$type": "MorvalenConstants", "InterstitialDelay": 30})
 
 
+# ---- the service, a start-up module (tools/start_scene lists it) -------------------------------------------
+write("Prefabs/Ads/Advertisement.prefab.json", obj("Advertisement", [{"$type": "Advertisement"}]))
+
 # ---- the full-screen test ads ----------------------------------------------------------------------------
 def overlay(name, rewarded):
     root_close, countdown, placement, fill = new_id(), new_id(), new_id(), new_id()
