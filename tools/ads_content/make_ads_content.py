@@ -144,7 +144,8 @@ def overlay(name, rewarded):
         obj("Countdown", [rect((0, 0), (1, 0), (0.5, 0), (0, 300), (-80, 130)),
                           text("", 76, "#FFD54F")], oid=countdown),
     ]
-    overlay_fields = {"$type": "TestAdOverlay", "_closeButton": {"$id": root_close},
+    group = new_id()
+    overlay_fields = {"$type": "TestAdOverlay", "_closeButton": {"$id": root_close}, "_canvasGroup": {"$id": group},
                       "_countdownText": {"$id": countdown}, "_placementText": {"$id": placement}}
     if rewarded:
         children.append(obj("Progress", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 210), (700, 64)),
@@ -153,10 +154,10 @@ def overlay(name, rewarded):
         overlay_fields["_progressFill"] = {"$id": fill}
     children.append(close_button(root_close))
     return obj(name, [
-        stretch(), *canvas(1000),
+        stretch(), *canvas(1000), {"$type": "CanvasGroup", "alpha": 0},
         image("White", sliced=False, color="#101826", alpha=1.0, raycast=True),
         overlay_fields,
-    ], [obj("SafeArea", [stretch(), {"$type": "SafeArea", "usingAdsHeight": False}], children)])
+    ], [obj("SafeArea", [stretch(), {"$type": "SafeArea", "usingAdsHeight": False}], children)], oid=group)
 
 
 write("Prefabs/Ads/TestInterstitial.prefab.json", overlay("TestInterstitial", False))
