@@ -170,7 +170,9 @@ for name, prefab in zip(MENUS, (start, ftue, progression, level_progress, test_m
     write(f"Prefabs/Menus/{name}.prefab.json", prefab)
 
 # ---- framework settings -------------------------------------------------------------------------------
-write("Data/Framework/AppStartConfig.json", {"$type": "AppStartConfig", "_modules": []})
+# The ads service (tools/ads_content) starts with the game in every kind of build.
+write("Data/Framework/AppStartConfig.json", {"$type": "AppStartConfig", "_modules": [
+    {"_include": True, "_prefab": "Prefabs/Ads/Advertisement", "_buildTypeActivation": 1}]})
 write("Data/Framework/SceneSettings.json", {"$type": "SceneSettings", "_levelSequence": "Data/Levels/LevelSequence"})
 write("Resources/MorvalenFrameworkSettings.json", {
     "$type": "FrameworkSettings", "targetFramerate": 1, "screenSleepMode": 0,
