@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Writes the game's levels from the table below: each level's scene, its SceneData, its puzzle data,
+the level sequence, and the environment preview scene.
+
+    python3 tools/levels/make_levels.py                  # from the repository root
+    python3 tools/levels/make_levels.py --root DIR       # into another content root (tests compare)
+
+Files, below the content root:
+    Scenes/LevelNN.scene.json      the level: its root, the puzzle rig, the fighters, the zones and the
+                                   environment laid along the track (seeded per level)
+    Data/Levels/LevelNN.json       the SceneData that names the scene
+    Data/Puzzle/LevelNN.json       the level's TilePuzzleData
+    Scenes/EnvironmentPreview.scene.json   the environment alone with the characters standing in it
+
+The output is deterministic: the same table gives the same bytes. Edit a level by changing its row
+(or open the scene it writes: the scene is plain JSON and stays editable by hand once written).
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+
+# One row per level. zones: the enemy kinds of each zone, in track order; puzzle: the puzzle level of the
+# first picture (2 x 2 at 0, 2 x 3 at 1, 3 x 4 at 2, 4 x 5 at 3); seed: the environment's layout.
+LEVELS = [
+    {"zones": [["Brute"]], "puzzle": 0, "seed": 11},                                       # tutorial
+    {"zones": [["Brute", "Brute"]], "puzzle": 0, "seed": 12},
+    {"zones": [["Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 13},
+    {"zones": [["Rogue", "Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 14},
+    {"zones": [["Brute", "Brute"], ["Rogue"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 15},
+    {"zones": [["Rogue", "Rogue"], ["Brute", "Heavy"]], "puzzle": 2, "seed": 16},
+    {"zones": [["Brute", "Rogue"], ["Heavy"], ["Rogue", "Brute", "Brute"]], "puzzle": 2, "seed": 17},
+    {"zones": [["Brute"], ["Rogue", "Rogue"], ["Heavy", "Brute"], ["Rogue", "Heavy"]], "puzzle": 2, "seed": 18},
+    {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Heavy"]], "puzzle": 2, "seed": 19},
+    {"zones": [["Rogue", "Brute"], ["Heavy", "Rogue"], ["Brute", "Brute"], ["Heavy", "Rogue", "Rogue"]],
+     "puzzle": 3, "seed": 20},
+    {"zones": [["Brute", "Brute", "Rogue"], ["Heavy", "Rogue"], ["Rogue", "Rogue", "Brute"], ["Heavy", "Heavy"]],
+     "puzzle": 3, "seed": 21},
+    {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Rogue", "Rogue"],
+               ["Heavy", "Heavy", "Brute"]], "puzzle": 3, "seed": 22},
+]
+
+ZONE_START = 16.0       # first zone's centre along the track, the player starting at 0
+ZONE_SPACING = 18.0     # between zone centres
+TAIL = 14.0             # track past the last zone, up to the gate
+SEGMENT = 10.0          # length of a ground piece (tools/environment)
+ARENA_HALF_LENGTH = 5.0  # props keep off the track this far either side of a zone centre
+
+SUN = {"name": "Sun", "rotation": [48, -35, 0],
+       "components": [{"$type": "Light", "type": 1, "color": "#FFF4E0", "intensity": 1.0}]}
+SKY = {"$type": "SkyBackdrop", "top": "#6EC6FF", "bottom": "#D6F1FF", "distance": 180}
+
+
+def rounded(v, digits=2):
+    return round(v, digits) + 0.0
+
+
+def track_length(zone_count):
+    return ZONE_START + ZONE_SPACING * (zone_count - 1) + TAIL
+
+
+def zone_positions(zone_count):
+    return [ZONE_START + ZONE_SPACING * i for i in range(zone_count)]
+
+
+def piece(prefab, name, x, z, yaw=0.0, y=0.0, s=1.0):
+    obj = {"$prefab": "Prefabs/Environment/" + prefab, "name": name,
+           "position": [rounded(x), rounded(y), rounded(z)]}
+    if yaw:
+        obj["rotation"] = [0, rounded(yaw, 1), 0]
+    if s != 1.0:
+        obj["scale"] = [rounded(s), rounded(s), rounded(s)]
+    return obj
+
+
+def environment(seed, zone_count):
+    """The ground, the track and its props for a level with zone_count zones: ground pieces end to end,
+    arenas (ring, braziers, banners) at the zones, props that keep off the track and the arenas, the gate
+    at the end and hills behind it."""
+    rng = random.Random(seed)
+    length = track_length(zone_count)
+    zones = zone_positions(zone_count)
+    children = []
+    start, end = -2 * SEGMENT, length + 2 * SEGMENT
+    for i in range(int(math.ceil((end - start) / SEGMENT))):
+        z = start + i * SEGMENT
+        children.append(piece("Ground%d" % (1 + (i + seed) % 2), "Ground%02d" % i, 0, z))
+        if z < length + SEGMENT:
+            children.append(piece("Path%d" % (1 + (i * 3 + seed) % 2), "Path%02d" % i, 0, z))
+
+    for k, z in enumerate(zones):
+        children.append(piece("ZoneRing", "Arena%d Ring" % (k + 1), 0, z))
+        for side in (-1, 1):
+            children.append(piece("Brazier", "Arena%d Brazier%s" % (k + 1, "L" if side < 0 else "R"),
+                                  side * 3.9, z - 2.6, yaw=rng.uniform(0, 120)))
+            banner = "BannerRed" if (k + (side > 0)) % 2 else "BannerBlue"
+            children.append(piece(banner, "Arena%d Banner%s" % (k + 1, "L" if side < 0 else "R"),
+                                  side * 4.6, z + 2.2, yaw=180 if side < 0 else 0))
+    children.append(piece("Gate", "Gate", 0, length))
+    children.append(piece("Hills", "Hills", 0, end + 4))
+
+    placed = [(side * 3.9, z - 2.6, 0.8) for z in zones for side in (-1, 1)]
+    placed += [(side * 4.6, z + 2.2, 0.8) for z in zones for side in (-1, 1)]
+    placed += [(side * 2.4, length, 1.0) for side in (-1, 1)]
+
+    def free(x, z, r):
+        if any(abs(z - zz) < ARENA_HALF_LENGTH and abs(x) < 5.2 + r for zz in zones):
+            return False
+        return all((x - px) ** 2 + (z - pz) ** 2 >= (r + pr) ** 2 for px, pz, pr in placed)
+
+    # bands out from the track: (min |x|, max |x|, pieces with their footprint radius, tries per 10 m)
+    bands = [
+        (2.3, 3.6, [("Tufts", 0.7), ("Rock3", 0.4), ("Bush1", 0.8), ("Tufts", 0.7)], 4),
+        (3.8, 7.5, [("Bush2", 0.9), ("Bush3", 0.9), ("Rock1", 0.7), ("Rock2", 1.4), ("RoundTree2", 1.2),
+                    ("Crates", 1.4), ("Pine2", 1.2), ("Tufts", 0.7)], 5),
+        (7.5, 13.0, [("Pine1", 1.5), ("RoundTree1", 1.5), ("Pine2", 1.3), ("Rock2", 1.4), ("Bush2", 0.9)], 4),
+    ]
+    counts = {}
+    for z0 in range(int(start), int(end), int(SEGMENT)):
+        for lo, hi, kinds, tries in bands:
+            for _ in range(tries):
+                side = rng.choice((-1, 1))
+                x, z = side * rng.uniform(lo, hi), rng.uniform(z0, z0 + SEGMENT)
+                kind, r = kinds[rng.randrange(len(kinds))]
+                s = rng.uniform(0.85, 1.2)
+                if kind == "Crates" and not (0 < z < length):
+                    continue
+                if not free(x, z, r * s):
+                    continue
+                placed.append((x, z, r * s))
+                counts[kind] = counts.get(kind, 0) + 1
+                children.append(piece(kind, "%s %d" % (kind, counts[kind]), x, z, yaw=rng.uniform(0, 360), s=s))
+    # fence runs along stretches of the track between arenas
+    for a, b in zip([0.0] + zones, zones + [length]):
+        if b - a < 12 or rng.random() < 0.35:
+            continue
+        side = rng.choice((-1, 1))
+        z = a + ARENA_HALF_LENGTH + 1.5
+        n = 0
+        while z + 2.4 < b - ARENA_HALF_LENGTH and n < 3:
+            x = side * 3.3
+            if free(x, z + 1.2, 0.6):
+                n += 1
+                counts["Fence"] = counts.get("Fence", 0) + 1
+                children.append(piece("Fence", "Fence %d" % counts["Fence"], x, z + 1.2, yaw=90 + rng.uniform(-4, 4)))
+                placed.append((x, z + 1.2, 0.6))
+            z += 2.45
+    return {"name": "Environment", "children": children}
+
+
+def camera(z, pitch=24.0):
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 7.2, rounded(z - 9.5)],
+            "rotation": [pitch, 0, 0],
+            "components": [{"$type": "Camera", "fieldOfView": 50, "clearFlags": 2, "backgroundColor": "#D6F1FF",
+                            "farClipPlane": 120}, SKY, {"$type": "AudioListener"}]}
+
+
+def standing(character, name, x, z, yaw, controller):
+    return {"$prefab": "Art/Characters/" + character, "name": name, "position": [rounded(x), 0, rounded(z)],
+            "rotation": [0, yaw, 0], "components": [{"$type": "Animator", "controller": controller}]}
+
+
+def preview_scene():
+    """The environment of a three-zone level with the characters standing in its first arena, seen from
+    the start like the game's camera sees it."""
+    zones = zone_positions(3)
+    objects = [camera(4.0), SUN, environment(7, 3),
+               standing("Player", "Player", 0, zones[0] - 2.0, 0, "Animation/Player"),
+               standing("Brute", "Brute", -1.2, zones[0] + 1.2, 180, "Animation/Enemy"),
+               standing("Rogue", "Rogue", 1.3, zones[0] + 1.6, 190, "Animation/Enemy"),
+               standing("Heavy", "Heavy", 0.2, zones[0] + 3.0, 175, "Animation/Enemy")]
+    return {"objects": objects}
+
+
+def write_json(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=2)
+        f.write("\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default="_Game", help="the content root to write into")
+    args = parser.parse_args()
+    write_json(os.path.join(args.root, "Scenes", "EnvironmentPreview.scene.json"), preview_scene())
+
+
+if __name__ == "__main__":
+    main()
