@@ -282,8 +282,6 @@ def gate():
         mesh.box((x, 3.65, 0), (0.9, 0.25, 0.9), C["rock_light"])
     mesh.box((0, 3.95, 0), (6.0, 0.45, 0.5), C["wood"], top=C["wood_light"])
     mesh.box((0, 3.95, -0.27), (1.6, 0.55, 0.06), C["banner_gold"])
-    for x in (-2.4, 2.4):
-        mesh.box((x, 4.35, 0), (0.5, 0.4, 0.5), C["wood_dark"])
     return mesh
 
 
@@ -305,25 +303,40 @@ def hills(seed):
 
 # --- output ---------------------------------------------------------------------------------------------
 
+def arena(seed):
+    """A zone's arena in one model: the ring on the track, a brazier either side of its near edge and a
+    red and a blue banner beyond (one model, so every arena of a level is one instanced draw)."""
+    mesh = Mesh("Arena")
+    parts = [(zone_ring(), (0, 0, 0), 0)]
+    for side in (-1, 1):
+        parts.append((brazier(seed + side), (side * 3.9, 0, -2.6), 40 * side))
+        parts.append((banner(C["banner_red"] if side < 0 else C["banner_blue"], C["banner_gold"]),
+                      (side * 4.6, 0, 2.2), 180 if side < 0 else 0))
+    for part, offset, yaw in parts:
+        for p, n, c in zip(part.positions, part.normals, part.colors):
+            mesh.positions.append(add(rotate_y(p, yaw), offset))
+            mesh.normals.append(rotate_y(n, yaw))
+            mesh.colors.append(c)
+    return mesh
+
+
 def pieces():
-    """(name, mesh, collider): collider is a box (centre, size) for pieces the fighters stand on."""
-    yield "Ground1", ground(101), ((0, -0.5, SEGMENT / 2), (2 * GROUND_HALF_WIDTH, 1.0, SEGMENT))
-    yield "Ground2", ground(202), ((0, -0.5, SEGMENT / 2), (2 * GROUND_HALF_WIDTH, 1.0, SEGMENT))
+    """(name, mesh, collider): collider is a box (centre, size) for pieces the fighters stand on.
+    Few distinct models on purpose: each model a level uses more than once is one instanced draw call,
+    so variety comes from scale, yaw and placement rather than from more models."""
+    yield "Ground", ground(101), ((0, -0.5, SEGMENT / 2), (2 * GROUND_HALF_WIDTH, 1.0, SEGMENT))
     yield "Path1", path(301), None
     yield "Path2", path(302), None
     yield "Rock1", rock(401, 0.6), None
     yield "Rock2", rock(402, 1.1), None
-    yield "Rock3", rock(403, 0.35), None
-    yield "Pine1", pine(501, 4.4), None
-    yield "Pine2", pine(502, 3.4), None
-    yield "RoundTree1", round_tree(601, 3.8), None
-    yield "RoundTree2", round_tree(602, 3.0), None
+    yield "Pine", pine(501, 4.4), None
+    yield "RoundTree", round_tree(601, 3.8), None
     yield "Bush1", bush(701, False), None
     yield "Bush2", bush(702, True), None
-    yield "Bush3", bush(703, True), None
     yield "Tufts", grass_tufts(801), None
     yield "Fence", fence(), None
     yield "Crates", crates(901), None
+    yield "Arena", arena(1001), None
     yield "BannerRed", banner(C["banner_red"], C["banner_gold"]), None
     yield "BannerBlue", banner(C["banner_blue"], C["banner_gold"]), None
     yield "Brazier", brazier(1001), None

@@ -86,18 +86,14 @@ def environment(seed, zone_count):
     start, end = -2 * SEGMENT, length + 2 * SEGMENT
     for i in range(int(math.ceil((end - start) / SEGMENT))):
         z = start + i * SEGMENT
-        children.append(piece("Ground%d" % (1 + (i + seed) % 2), "Ground%02d" % i, 0, z))
+        # every other piece turned end for end, so the hills never repeat within a screen
+        flip = (i + seed) % 2
+        children.append(piece("Ground", "Ground%02d" % i, 0, z + SEGMENT * flip, yaw=180 * flip))
         if z < length + SEGMENT:
             children.append(piece("Path%d" % (1 + (i * 3 + seed) % 2), "Path%02d" % i, 0, z))
 
     for k, z in enumerate(zones):
-        children.append(piece("ZoneRing", "Arena%d Ring" % (k + 1), 0, z))
-        for side in (-1, 1):
-            children.append(piece("Brazier", "Arena%d Brazier%s" % (k + 1, "L" if side < 0 else "R"),
-                                  side * 3.9, z - 2.6, yaw=rng.uniform(0, 120)))
-            banner = "BannerRed" if (k + (side > 0)) % 2 else "BannerBlue"
-            children.append(piece(banner, "Arena%d Banner%s" % (k + 1, "L" if side < 0 else "R"),
-                                  side * 4.6, z + 2.2, yaw=180 if side < 0 else 0))
+        children.append(piece("Arena", "Arena%d" % (k + 1), 0, z, yaw=180 * (k % 2)))
     children.append(piece("Gate", "Gate", 0, length))
     children.append(piece("Hills", "Hills", 0, end + 4))
 
@@ -112,10 +108,11 @@ def environment(seed, zone_count):
 
     # bands out from the track: (min |x|, max |x|, pieces with their footprint radius, tries per 10 m)
     bands = [
-        (2.3, 3.6, [("Tufts", 0.7), ("Rock3", 0.4), ("Bush1", 0.8), ("Tufts", 0.7)], 4),
-        (3.8, 7.5, [("Bush2", 0.9), ("Bush3", 0.9), ("Rock1", 0.7), ("Rock2", 1.4), ("RoundTree2", 1.2),
-                    ("Crates", 1.4), ("Pine2", 1.2), ("Tufts", 0.7)], 5),
-        (7.5, 13.0, [("Pine1", 1.5), ("RoundTree1", 1.5), ("Pine2", 1.3), ("Rock2", 1.4), ("Bush2", 0.9)], 4),
+        (2.3, 3.6, [("Tufts", 0.7, 1.0), ("Rock1", 0.4, 0.55), ("Bush1", 0.8, 1.0), ("Tufts", 0.7, 1.0)], 4),
+        (3.8, 7.5, [("Bush2", 0.9, 1.0), ("Bush2", 0.9, 0.8), ("Rock1", 0.7, 1.0), ("Rock2", 1.4, 1.0),
+                    ("RoundTree", 1.2, 0.8), ("Crates", 1.4, 1.0), ("Pine", 1.2, 0.78), ("Tufts", 0.7, 1.0)], 5),
+        (7.5, 13.0, [("Pine", 1.5, 1.0), ("RoundTree", 1.5, 1.0), ("Pine", 1.3, 0.8), ("Rock2", 1.4, 1.0),
+                     ("Bush2", 0.9, 1.0)], 4),
     ]
     counts = {}
     for z0 in range(int(start), int(end), int(SEGMENT)):
@@ -123,8 +120,8 @@ def environment(seed, zone_count):
             for _ in range(tries):
                 side = rng.choice((-1, 1))
                 x, z = side * rng.uniform(lo, hi), rng.uniform(z0, z0 + SEGMENT)
-                kind, r = kinds[rng.randrange(len(kinds))]
-                s = rng.uniform(0.85, 1.2)
+                kind, r, size = kinds[rng.randrange(len(kinds))]
+                s = size * rng.uniform(0.85, 1.2)
                 if kind == "Crates" and not (0 < z < length):
                     continue
                 if not free(x, z, r * s):
