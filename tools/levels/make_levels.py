@@ -46,9 +46,19 @@ ZONE_START = 16.0       # first zone's centre along the track, the player starti
 ZONE_SPACING = 18.0     # between zone centres
 TAIL = 14.0             # track past the last zone, up to the gate
 SEGMENT = 10.0          # length of a ground piece (tools/environment)
-ARENA_HALF_LENGTH = 5.0  # props keep off the track this far either side of a zone centre
+ARENA_HALF_LENGTH = 5.0
+ZONE_TRIGGER_AHEAD = 0.85  # half the trigger's depth and the player's radius  # props keep off the track this far either side of a zone centre
 
-SUN = {"name": "Sun", "rotation": [48, -35, 0],
+# The track's frame: along the track is world +x (the way the player runs), its left is world +z.
+TRACK_YAW = 90
+
+
+def on_track(x, z, y=0.0):
+    """A world position for a point `z` metres down the track and `x` to its right."""
+    return [rounded(z), rounded(y), rounded(-x)]
+
+
+SUN = {"name": "Sun", "rotation": [48, -35 + TRACK_YAW, 0],
        "components": [{"$type": "Light", "type": 1, "color": "#FFF4E0", "intensity": 1.0}]}
 SKY = {"$type": "SkyBackdrop", "top": "#6EC6FF", "bottom": "#D6F1FF", "distance": 180}
 
@@ -144,19 +154,20 @@ def environment(seed, zone_count):
                 children.append(piece("Fence", "Fence %d" % counts["Fence"], x, z + 1.2, yaw=90 + rng.uniform(-4, 4)))
                 placed.append((x, z + 1.2, 0.6))
             z += 2.45
-    return {"name": "Environment", "children": children}
+    # Authored along +z and turned a quarter to the right: the fighters run along world +x.
+    return {"name": "Environment", "rotation": [0, TRACK_YAW, 0], "children": children}
 
 
 def camera(z, pitch=24.0):
-    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 7.2, rounded(z - 9.5)],
-            "rotation": [pitch, 0, 0],
+    return {"name": "Main Camera", "tag": "MainCamera", "position": on_track(0, z - 9.5, 7.2),
+            "rotation": [pitch, TRACK_YAW, 0],
             "components": [{"$type": "Camera", "fieldOfView": 50, "clearFlags": 2, "backgroundColor": "#D6F1FF",
                             "farClipPlane": 120}, SKY, {"$type": "AudioListener"}]}
 
 
 def standing(character, name, x, z, yaw, controller):
-    return {"$prefab": "Art/Characters/" + character, "name": name, "position": [rounded(x), 0, rounded(z)],
-            "rotation": [0, yaw, 0], "components": [{"$type": "Animator", "controller": controller}]}
+    return {"$prefab": "Art/Characters/" + character, "name": name, "position": on_track(x, z),
+            "rotation": [0, yaw + TRACK_YAW, 0], "components": [{"$type": "Animator", "controller": controller}]}
 
 
 def preview_scene():
@@ -171,6 +182,101 @@ def preview_scene():
     return {"objects": objects}
 
 
+# The weapon groups in the order the saves keep them (Dagger, Sword, Axe, Spear, Hammer, GreatSword),
+# three weapons each; every level draws its pictures from them.
+WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Hammer"), (3, "GreatSword")]
+
+# Scenes that open the build before the levels, and the level sequence's loop: after the last authored
+# level play goes on from this one (0-based), so the tutorial is never replayed.
+FIRST_SCENES = ["Scenes/Start"]
+RESET_INDEX = 4
+
+# The fight rig's prefabs (player, enemies by kind, zones) and its manager. False until the fight's
+# pieces are in the content: the levels are then written without fighters.
+WITH_COMBAT = False
+
+
+def level_name(index):
+    return "Level%02d" % (index + 1)
+
+
+def puzzle_data(row):
+    return {"$type": "TilePuzzleData",
+            "weaponsSequenceGroups": [{"type": t, "list": ["Data/Weapons/%s%d" % (name, k) for k in (1, 2, 3)]}
+                                      for t, name in WEAPON_GROUPS],
+            "startLevel": row["puzzle"], "width": 1, "height": 1}
+
+
+def scene_data(index, build_index):
+    name = level_name(index)
+    return {"$type": "SceneData", "_useCustomID": False, "_id": "", "_unloadMode": 0,
+            "_autoActiveWhenLoaded": True, "_shouldBeActiveScene": True,
+            "_sceneReference": {"sceneBuildIndex": build_index, "sceneName": name,
+                                "scenePath": "Scenes/%s.scene.json" % name}}
+
+
+def level_sequence():
+    return {"$type": "LevelSequenceByLoop",
+            "_levelsData": ["Data/Levels/" + level_name(i) for i in range(len(LEVELS))],
+            "_resetIndex": RESET_INDEX}
+
+
+def enemy_slots(count):
+    """Where a zone's enemies wait, relative to its centre: spread across the track, beyond the centre,
+    facing the oncoming player."""
+    rows = {1: [(0.0, 2.2)], 2: [(-1.1, 2.0), (1.1, 2.4)], 3: [(-1.4, 2.0), (1.4, 2.2), (0.0, 3.4)]}
+    return rows[count]
+
+
+def combat(row, zones):
+    """The player at the start, then each zone with its enemies; ids are fixed per level so the zones'
+    lists can refer to them."""
+    objects = [{"$prefab": "Prefabs/Combat/Player", "name": "Player", "position": on_track(0, 0)}]
+    for k, (kinds, z) in enumerate(zip(row["zones"], zones)):
+        enemies = []
+        for e, (kind, (dx, dz)) in enumerate(zip(kinds, enemy_slots(len(kinds)))):
+            eid = 1000 + 10 * k + e
+            enemies.append(eid)
+            objects.append({"$prefab": "Prefabs/Combat/Enemy" + kind, "$id": eid,
+                            "name": "Zone%d %s%d" % (k + 1, kind, e + 1),
+                            "position": on_track(dx, z + dz), "rotation": [0, 180 + TRACK_YAW, 0]})
+        # the player stops as it touches the trigger: a little past the ring's centre, so it fights there
+        objects.append({"$prefab": "Prefabs/Combat/Zone", "name": "Zone%d" % (k + 1),
+                        "position": on_track(0, z + ZONE_TRIGGER_AHEAD),
+                        "overrides": [{"$target": "", "$component": "ZoneTrigger",
+                                       "fighters": [{"$id": i} for i in enemies],
+                                       "isFinalZone": k == len(zones) - 1}]})
+    return {"name": "Combat", "children": objects}
+
+
+def level_scene(index, row):
+    zones = zone_positions(len(row["zones"]))
+    name = level_name(index)
+    children = [
+        {"$prefab": "Prefabs/PuzzleRig", "name": "PuzzleRig",
+         "overrides": [{"$target": "", "$component": "TilePuzzle", "$id": 1}]},
+        {"name": "GameSound", "components": [{"$type": "GameSound", "tilePuzzle": {"$id": 1}}]},
+        dict(SUN),
+        environment(row["seed"], len(row["zones"])),
+    ]
+    if WITH_COMBAT:
+        children.append(combat(row, zones))
+    root = {"name": name,
+            "components": [{"$type": "BasicSceneLevel", "tilePuzzle": {"$id": 1},
+                            "tilePuzzleData": "Data/Puzzle/" + name}],
+            "children": children}
+    return {"objects": [root]}
+
+
+def build_settings(existing):
+    """The build's scenes: the start scene, the levels in order, then every other scene as it was."""
+    levels = ["Scenes/" + level_name(i) for i in range(len(LEVELS))]
+    rest = [s for s in existing.get("scenes", []) if s not in FIRST_SCENES and not s.startswith("Scenes/Level")]
+    doc = dict(existing)
+    doc["scenes"] = FIRST_SCENES + levels + rest
+    return doc
+
+
 def write_json(path, doc):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -181,8 +287,23 @@ def write_json(path, doc):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default="_Game", help="the content root to write into")
+    parser.add_argument("--build-settings", default=None,
+                        help="the build settings to start from (default: the root's own)")
     args = parser.parse_args()
-    write_json(os.path.join(args.root, "Scenes", "EnvironmentPreview.scene.json"), preview_scene())
+    root = args.root
+    settings_path = os.path.join(root, "Resources", "BuildSettings.json")
+    source = args.build_settings or settings_path
+    with open(source) as f:
+        settings = build_settings(json.load(f))
+    write_json(settings_path, settings)
+    for i, row in enumerate(LEVELS):
+        name = level_name(i)
+        build_index = settings["scenes"].index("Scenes/" + name)
+        write_json(os.path.join(root, "Scenes", name + ".scene.json"), level_scene(i, row))
+        write_json(os.path.join(root, "Data", "Levels", name + ".json"), scene_data(i, build_index))
+        write_json(os.path.join(root, "Data", "Puzzle", name + ".json"), puzzle_data(row))
+    write_json(os.path.join(root, "Data", "Levels", "LevelSequence.json"), level_sequence())
+    write_json(os.path.join(root, "Scenes", "EnvironmentPreview.scene.json"), preview_scene())
 
 
 if __name__ == "__main__":
