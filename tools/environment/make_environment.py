@@ -259,14 +259,14 @@ def brazier(seed):
 def zone_ring():
     """The faint ring that marks where a zone's fight happens, laid on the path."""
     mesh = Mesh("ZoneRing")
-    sides, r0, r1, y = 28, 3.3, 3.55, 0.045
+    sides, r0, r1, y = 28, 2.9, 3.12, 0.045
     for k in range(sides):
         a0, a1 = 2 * math.pi * k / sides, 2 * math.pi * (k + 1) / sides
         p = [(math.sin(a) * r, y, math.cos(a) * r) for a, r in ((a0, r0), (a1, r0), (a1, r1), (a0, r1))]
         mesh.quad(*p, C["ring"], up=True)
     for k in range(8):
         a = 2 * math.pi * (k + 0.5) / 8
-        c = (math.sin(a) * 3.42, y + 0.004, math.cos(a) * 3.42)
+        c = (math.sin(a) * 3.01, y + 0.004, math.cos(a) * 3.01)
         d = [add(c, rotate_y(v, math.degrees(a))) for v in ((0, 0, 0.22), (0.16, 0, 0), (0, 0, -0.22), (-0.16, 0, 0))]
         mesh.quad(*d, C["ring_gold"], up=True)
     return mesh

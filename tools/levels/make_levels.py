@@ -30,10 +30,11 @@ LEVELS = [
     {"zones": [["Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 13},
     {"zones": [["Rogue", "Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 14},
     {"zones": [["Brute", "Brute"], ["Rogue"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 15},
-    {"zones": [["Rogue", "Rogue"], ["Brute", "Heavy"]], "puzzle": 2, "seed": 16},
+    {"zones": [["Rogue", "Rogue"], ["Brute", "Heavy"], ["Rogue", "Brute"]], "puzzle": 2, "seed": 16},
     {"zones": [["Brute", "Rogue"], ["Heavy"], ["Rogue", "Brute", "Brute"]], "puzzle": 2, "seed": 17},
     {"zones": [["Brute"], ["Rogue", "Rogue"], ["Heavy", "Brute"], ["Rogue", "Heavy"]], "puzzle": 2, "seed": 18},
-    {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Heavy"]], "puzzle": 2, "seed": 19},
+    {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Heavy"], ["Rogue"]], "puzzle": 2,
+     "seed": 19},
     {"zones": [["Rogue", "Brute"], ["Heavy", "Rogue"], ["Brute", "Brute"], ["Heavy", "Rogue", "Rogue"]],
      "puzzle": 3, "seed": 20},
     {"zones": [["Brute", "Brute", "Rogue"], ["Heavy", "Rogue"], ["Rogue", "Rogue", "Brute"], ["Heavy", "Heavy"]],
@@ -41,6 +42,7 @@ LEVELS = [
     {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Rogue", "Rogue"],
                ["Heavy", "Heavy", "Brute"]], "puzzle": 3, "seed": 22},
 ]
+
 
 ZONE_START = 16.0       # first zone's centre along the track, the player starting at 0
 ZONE_SPACING = 18.0     # between zone centres
