@@ -51,13 +51,15 @@ SEGMENT = 10.0          # length of a ground piece (tools/environment)
 ARENA_HALF_LENGTH = 5.0
 ZONE_TRIGGER_AHEAD = 0.85  # half the trigger's depth and the player's radius  # props keep off the track this far either side of a zone centre
 
-# The track's frame: along the track is world +x (the way the player runs), its left is world +z.
+# The track's frame: along the track is world +x (the way the player runs), its left is world +z, and
+# it lies at z = TRACK_Z, clear of the puzzle's camera (at x = 0, looking up +z from above the origin).
 TRACK_YAW = 90
+TRACK_Z = -40.0
 
 
 def on_track(x, z, y=0.0):
     """A world position for a point `z` metres down the track and `x` to its right."""
-    return [rounded(z), rounded(y), rounded(-x)]
+    return [rounded(z), rounded(y), rounded(TRACK_Z - x)]
 
 
 SUN = {"name": "Sun", "rotation": [48, -35 + TRACK_YAW, 0],
@@ -157,7 +159,7 @@ def environment(seed, zone_count):
                 placed.append((x, z + 1.2, 0.6))
             z += 2.45
     # Authored along +z and turned a quarter to the right: the fighters run along world +x.
-    return {"name": "Environment", "rotation": [0, TRACK_YAW, 0], "children": children}
+    return {"name": "Environment", "position": on_track(0, 0), "rotation": [0, TRACK_YAW, 0], "children": children}
 
 
 def camera(z, pitch=24.0):
@@ -230,10 +232,23 @@ def enemy_slots(count):
     return rows[count]
 
 
-def combat(row, zones):
+PLAYER_ID = 3
+
+
+def combat(name, row, zones):
     """The player at the start, then each zone with its enemies; ids are fixed per level so the zones'
     lists can refer to them."""
-    objects = [{"$prefab": "Prefabs/Combat/Player", "name": "Player", "position": on_track(0, 0)}]
+    objects = [
+        {"name": "CombatManager", "components": [{"$type": "CombatManager", "tilePuzzle": {"$id": 1},
+                                                  "puzzleData": "Data/Puzzle/" + name}]},
+        # behind the player and to its left, looking ahead of it down the track
+        {"name": "FollowCamera", "components": [
+            {"$type": "VirtualCamera", "priority": 10, "follow": {"$id": PLAYER_ID}, "lookAt": {"$id": PLAYER_ID},
+             "body": {"followOffset": [-5.5, 4.2, -3.2], "damping": [0.5, 0.6, 0.5], "targetSpace": False},
+             "lookAtOffset": [2.5, 2.6, 0], "lookAtDamping": 0.2, "fieldOfView": 50},
+            {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]},
+        {"$prefab": "Prefabs/Combat/Player", "$id": PLAYER_ID, "name": "Player", "position": on_track(0, 0)},
+    ]
     for k, (kinds, z) in enumerate(zip(row["zones"], zones)):
         enemies = []
         for e, (kind, (dx, dz)) in enumerate(zip(kinds, enemy_slots(len(kinds)))):
@@ -262,7 +277,7 @@ def level_scene(index, row):
         environment(row["seed"], len(row["zones"])),
     ]
     if WITH_COMBAT:
-        children.append(combat(row, zones))
+        children.append(combat(name, row, zones))
     root = {"name": name,
             "components": [{"$type": "BasicSceneLevel", "tilePuzzle": {"$id": 1},
                             "tilePuzzleData": "Data/Puzzle/" + name}],
