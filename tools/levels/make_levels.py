@@ -110,6 +110,11 @@ def environment(seed, zone_count):
         children.append(piece("Arena", "Arena%d" % (k + 1), 0, z, yaw=180 * (k % 2)))
     children.append(piece("Gate", "Gate", 0, length))
     children.append(piece("Hills", "Hills", 0, end + 4))
+    # and along both sides, so a camera that looks across the track never sees the ground end
+    for k, z in enumerate(range(int(start) + 30, int(end) + 30, 60)):
+        for side in (-1, 1):
+            children.append(piece("Hills", "Hills%s%d" % ("L" if side < 0 else "R", k + 1), side * 34, z,
+                                  yaw=90 * side))
 
     placed = [(side * 3.9, z - 2.6, 0.8) for z in zones for side in (-1, 1)]
     placed += [(side * 4.6, z + 2.2, 0.8) for z in zones for side in (-1, 1)]
