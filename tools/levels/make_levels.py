@@ -275,18 +275,25 @@ def level_scene(index, row):
     zones = zone_positions(len(row["zones"]))
     name = level_name(index)
     children = [
-        {"$prefab": "Prefabs/PuzzleRig", "name": "PuzzleRig",
+        # Far behind the main camera: only the puzzle's own camera (100 m deep) sees it. Its height stays 0,
+        # as showing and hiding the puzzle moves its camera to world heights.
+        {"$prefab": "Prefabs/PuzzleRig", "name": "PuzzleRig", "position": [0, 0, -400],
          "overrides": [{"$target": "", "$component": "TilePuzzle", "$id": 1}]},
         {"name": "GameSound", "components": [{"$type": "GameSound", "tilePuzzle": {"$id": 1}}]},
         dict(SUN),
         environment(row["seed"], len(row["zones"])),
     ]
+    components = [{"$type": "BasicSceneLevel", "$id": 2, "tilePuzzle": {"$id": 1},
+                   "tilePuzzleData": "Data/Puzzle/" + name}]
     if WITH_COMBAT:
         children.append(combat(name, row, zones))
-    root = {"name": name,
-            "components": [{"$type": "BasicSceneLevel", "tilePuzzle": {"$id": 1},
-                            "tilePuzzleData": "Data/Puzzle/" + name}],
-            "children": children}
+    else:
+        # Without the fight: the puzzle alone, won after two pictures, seen over the track's start.
+        components.append({"$type": "PuzzleOnlyLevel", "level": {"$id": 2}, "picturesToWin": 2})
+        children.append({"name": "TrackCamera", "position": on_track(0, -6.0, 5.0), "rotation": [22, TRACK_YAW, 0],
+                         "components": [{"$type": "VirtualCamera", "priority": 10, "fieldOfView": 50},
+                                        {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]})
+    root = {"name": name, "components": components, "children": children}
     return {"objects": [root]}
 
 
