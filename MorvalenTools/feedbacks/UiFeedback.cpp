@@ -176,7 +176,7 @@ tf::GameObject* UiFeedback::TemplateOf(const tf::AssetRef<tf::Prefab>& prefab) {
 }
 
 tf::RectTransform* UiFeedback::TakePlaceholder(const tf::Vector2& point) {
-    tf::GameObject* go = m_uiPool ? m_uiPool->Create(_pointPlaceholder.get(), transform()) : nullptr;
+    tf::GameObject* go = m_uiPool && _pointPlaceholder ? m_uiPool->Create(_pointPlaceholder.get(), transform()) : nullptr;
     tf::RectTransform* rt = go ? tf::RectTransform::Of(go) : nullptr;
     if (!rt) {
         // Without an authored placeholder, a bare rectangle does the job.
