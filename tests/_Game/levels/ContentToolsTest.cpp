@@ -52,4 +52,17 @@ TEST(ContentTools, TheEnvironmentToolRewritesTheCommittedModelsAndPrefabs) {
             EXPECT_TRUE(fs::exists(fs::path(out.path()) / folder / f)) << folder << "/" << f << " is not the tool's";
 }
 
+TEST(ContentTools, TheLevelToolRewritesTheCommittedLevels) {
+    if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+    tf::test::TempDir out;
+    const std::string settings = tf::test::SourceContentDir() + "/Resources/BuildSettings.json";
+    ASSERT_EQ(RunInSource("python3 tools/levels/make_levels.py --root '" + out.path() + "' --build-settings '" +
+                          settings + "'"), 0);
+    std::vector<std::string> files = FilesBelow(out.path());
+    for (const char* f : {"Scenes/Level01.scene.json", "Scenes/Level12.scene.json", "Data/Levels/Level12.json",
+                          "Data/Puzzle/Level12.json", "Data/Levels/LevelSequence.json", "Resources/BuildSettings.json"})
+        EXPECT_TRUE(fs::exists(fs::path(out.path()) / f)) << f << " not written";
+    ExpectSameAsCommitted(out.path(), files);
+}
+
 }  // namespace
