@@ -10,10 +10,13 @@
 #include "engine/assets/ContentProblems.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,32 @@ TEST_F(LevelContent, TheTutorialComesFirstOnTwoByTwoAndPuzzlesNeverGetEasier) {
         previous = start;
     }
     EXPECT_GT(previous, 0) << "the last levels should deal larger puzzles";
+}
+
+// The budget of a weak phone, for the whole environment even if all of it were in view: each distinct
+// model is at most one draw call (they share one toon state: repeated models are instanced, lone small
+// ones merged), and the triangles stay low.
+TEST_F(LevelContent, EveryEnvironmentFitsAWeakPhone) {
+    for (int i = 0; i < kAuthoredLevels; ++i) {
+        SCOPED_TRACE("level index " + std::to_string(i));
+        std::vector<std::string> problems;
+        tf::Scene* scene = Build(i, problems);
+        ASSERT_NE(scene, nullptr);
+        auto roots = AllIn<BasicSceneLevel>(*scene);
+        ASSERT_EQ(roots.size(), 1u);
+        tf::Transform* environment = roots[0]->transform()->Find("Environment");
+        ASSERT_NE(environment, nullptr);
+        std::set<const tf::Mesh*> models;
+        long triangles = 0;
+        for (tf::MeshFilter* f : environment->gameObject()->GetComponentsInChildren<tf::MeshFilter>(true)) {
+            ASSERT_NE(f->sharedMeshPointer(), nullptr) << f->gameObject()->name();
+            models.insert(f->sharedMeshPointer());
+            triangles += f->sharedMeshPointer()->indexCount() / 3;
+        }
+        EXPECT_GT(models.size(), 8u) << "too bare to read as a place";
+        EXPECT_LT(models.size(), 20u);
+        EXPECT_LT(triangles, 15000);
+    }
 }
 
 }  // namespace
