@@ -2,6 +2,7 @@
 
 #include "MorvalenTools/touch_input/TouchInputHandler.h"
 #include "_Game/Menus/MenuStart.h"
+#include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -19,6 +20,7 @@ void ReadyToPlayHandler::Execute() {
         // A level that was reloaded before its first touch left its wait behind: only the newest level
         // starts on the next touch, and only once.
         if (_pending) touch->OnNextDown.Remove(_pending);
+        tf::EngineLoop::AtShutdown([] { _pending = 0; });  // tokens belong to one run's touch manager
         _pending = touch->OnNextDown.Add([self](FingerTouch&) {
             _pending = 0;
             self->Continue();
