@@ -130,7 +130,8 @@ start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3
 ], body_extra=[image("Art/UI/White", alpha=0.0, raycast=True), {"$type": "Button", "transition": 0}])
 
 ftue = menu_prefab("MenuFTUE", {"Ftue1": {"$id": 3}, "Ftue2": {"$id": 4}}, [
-    obj("Hint1", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85)],
+    obj("Hint1", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85),
+                  {"$type": "FtueHand"}],
         [obj("Text", [stretch((-60, -40)), text("Drag a row or a column", 64, font=FONT, outline=0.05)])], oid=3, active=False),
     obj("Hint2", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85)],
         [obj("Text", [stretch((-60, -40)), text("Join the pieces to attack", 64, font=FONT, outline=0.05)])], oid=4, active=False),
@@ -169,7 +170,9 @@ for name, prefab in zip(MENUS, (start, ftue, progression, level_progress, test_m
     write(f"Prefabs/Menus/{name}.prefab.json", prefab)
 
 # ---- framework settings -------------------------------------------------------------------------------
-write("Data/Framework/AppStartConfig.json", {"$type": "AppStartConfig", "_modules": []})
+# The ads service (tools/ads_content) starts with the game in every kind of build.
+write("Data/Framework/AppStartConfig.json", {"$type": "AppStartConfig", "_modules": [
+    {"_include": True, "_prefab": "Prefabs/Ads/Advertisement", "_buildTypeActivation": 1}]})
 write("Data/Framework/SceneSettings.json", {"$type": "SceneSettings", "_levelSequence": "Data/Levels/LevelSequence"})
 write("Resources/MorvalenFrameworkSettings.json", {
     "$type": "FrameworkSettings", "targetFramerate": 1, "screenSleepMode": 0,
@@ -224,7 +227,8 @@ scene = {"objects": [
     {"$prefab": "Prefabs/AudioManager", "name": "AudioManager"},
     obj("MenuManager", [{"$type": "MenuManager", "_persistent": True,
                          "_menusPrefabs": [f"Prefabs/Menus/{m}" for m in MENUS + END_MENUS],
-                         "_defaultTransitionIn": "Data/Transitions/FadeIn", "_defaultTransitionOut": "Data/Transitions/FadeOut"}]),
+                         "_defaultTransitionIn": "Data/Transitions/FadeIn", "_defaultTransitionOut": "Data/Transitions/FadeOut",
+                         "_uiFeedbackPrefab": "Prefabs/Feedbacks/UiFeedback"}]),
     curtain,
     loading,
     splash,
