@@ -16,6 +16,8 @@ FONT = "Art/Fonts/Quicksand-Bold"
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 OUTLINE = {"r": 0.118, "g": 0.165, "b": 0.227, "a": 1}
 MENUS = ["MenuStart", "MenuFTUE", "MenuProgression", "MenuLevelProgress", "TestMenu"]
+# Made by tools/menu_content: the end-of-level, currency, effects and options menus.
+END_MENUS = ["MenuVictory", "MenuDefeat", "MenuCurrencyInfo", "UiFxMenu", "MenuOptions"]
 
 
 def write(rel, data):
@@ -124,6 +126,7 @@ start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3
                 {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/TapPulse", "PlayOnEnable": True}]),
     obj("Hand", [rect((0.5, 0), (0.5, 0), (0.5, 1), (150, 410), (150, 150)), image("Art/UI/Hand", sliced=False),
                  {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/HandPress", "PlayOnEnable": True}]),
+    {"$prefab": "Prefabs/Menus/OptionsButton"},  # the gear in the top left corner opens the options
 ], body_extra=[image("Art/UI/White", alpha=0.0, raycast=True), {"$type": "Button", "transition": 0}])
 
 ftue = menu_prefab("MenuFTUE", {"Ftue1": {"$id": 3}, "Ftue2": {"$id": 4}}, [
@@ -167,7 +170,9 @@ for name, prefab in zip(MENUS, (start, ftue, progression, level_progress, test_m
     write(f"Prefabs/Menus/{name}.prefab.json", prefab)
 
 # ---- framework settings -------------------------------------------------------------------------------
-write("Data/Framework/AppStartConfig.json", {"$type": "AppStartConfig", "_modules": []})
+# The ads service (tools/ads_content) starts with the game in every kind of build.
+write("Data/Framework/AppStartConfig.json", {"$type": "AppStartConfig", "_modules": [
+    {"_include": True, "_prefab": "Prefabs/Ads/Advertisement", "_buildTypeActivation": 1}]})
 write("Data/Framework/SceneSettings.json", {"$type": "SceneSettings", "_levelSequence": "Data/Levels/LevelSequence"})
 write("Resources/MorvalenFrameworkSettings.json", {
     "$type": "FrameworkSettings", "targetFramerate": 1, "screenSleepMode": 0,
@@ -221,7 +226,7 @@ scene = {"objects": [
     obj("EventSystem", [{"$type": "EventSystem"}]),
     {"$prefab": "Prefabs/AudioManager", "name": "AudioManager"},
     obj("MenuManager", [{"$type": "MenuManager", "_persistent": True,
-                         "_menusPrefabs": [f"Prefabs/Menus/{m}" for m in MENUS],
+                         "_menusPrefabs": [f"Prefabs/Menus/{m}" for m in MENUS + END_MENUS],
                          "_defaultTransitionIn": "Data/Transitions/FadeIn", "_defaultTransitionOut": "Data/Transitions/FadeOut",
                          "_uiFeedbackPrefab": "Prefabs/Feedbacks/UiFeedback"}]),
     curtain,
