@@ -21,7 +21,13 @@ TF_REGISTER_TYPE(Advertisement, "Advertisement", "MorvalenTools.VeskManager.Adve
 using Sdk::PublisherSdk;
 
 namespace {
-[[maybe_unused]] const bool kReset = (tf::EngineLoop::AtShutdown([] { Advertisement::LastAdsAt = 0; }), true);
+// The game installs its providers at every boot, so none outlives its run.
+[[maybe_unused]] const bool kReset = (tf::EngineLoop::AtShutdown([] {
+    Advertisement::LastAdsAt = 0;
+    Advertisement::SessionCountProvider = nullptr;
+    Advertisement::DownscaleProvider = nullptr;
+    Advertisement::IsTabletProvider = nullptr;
+}), true);
 constexpr const char* DEBUG_SECTION = "Ads";
 }  // namespace
 
