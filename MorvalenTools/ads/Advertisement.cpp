@@ -146,7 +146,9 @@ void Advertisement::ShowRewardedVideo(const std::string& placement, std::functio
     Log("[Rewarded] Show -> PLACEMENT " + placement);
     tf::Ref<Advertisement> self(this);
     auto once = std::make_shared<std::function<void(bool)>>(std::move(callback));
-    PublisherSdk::ShowRewardedVideo(placement, [self, placement, once](bool completed) {
+    auto ended = std::make_shared<bool>(false);
+    PublisherSdk::ShowRewardedVideo(placement, [self, placement, once, ended](bool completed) {
+        *ended = true;
         if (!self) return;
         self->Log((completed ? "[Rewarded] Completed -> PLACEMENT " : "[Rewarded] Cancelled -> PLACEMENT ") + placement);
         LastAdsAt = tf::Time::timeAsDouble();
@@ -157,7 +159,7 @@ void Advertisement::ShowRewardedVideo(const std::string& placement, std::functio
         if (cb) cb(completed);
     });
     // An SDK that could not show after all has already answered through the callback.
-    if (*once || Sdk::SimulatedAdNetwork::IsShowing()) RewardedShown.Invoke();
+    if (!*ended) RewardedShown.Invoke();
     CheckRewardedAvailability();
 }
 
