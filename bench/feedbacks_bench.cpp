@@ -1,7 +1,7 @@
 // A frame of the feedback layer at its busiest: 50 floating texts riding world objects and 3 collect
 // bursts of 20 coins in flight at once, all moving every frame, on the layer's canvas (946 x 2048
 // reference). The whole headless frame is timed (routines, layout and batching of the UI), against
-// the same frame with nothing in flight.
+// the same frame with nothing in flight, and without the UI module's share.
 // Target: at most 60 us per frame for the feedbacks.
 //   cmake --preset release && cmake --build build/release --target feedbacks_bench
 //   build/release/bench/feedbacks_bench
@@ -88,6 +88,15 @@ void BM_FeedbacksBusyFrame(benchmark::State& state) {
     state.counters["live"] = static_cast<double>(busy.layer->MovingObjects().size());
 }
 BENCHMARK(BM_FeedbacksBusyFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the layer's canvas switched off: the feedbacks' own routines and placement,
+// without the UI module's layout and batching of what they moved.
+void BM_FeedbacksBusyFrameNotDrawn(benchmark::State& state) {
+    Busy busy(true);
+    busy.layer->canvas()->SetEnabled(false);
+    for (auto _ : state) busy.Frame();
+}
+BENCHMARK(BM_FeedbacksBusyFrameNotDrawn)->Unit(benchmark::kMicrosecond);
 
 void BM_FeedbacksIdleFrame(benchmark::State& state) {
     Busy idle(false);

@@ -45,11 +45,17 @@ void AppStarter::OnBoot() {
 
 void AppStarter::ResetStatics() {
     AreServicesLoaded = false;
+    _splashMilliseconds = 0;
+    _startMenuReported = false;
     _moduleLoader.reset();
     _playerContext = {};
 }
 
-void AppStarter::Start() { Initialise(false); }
+void AppStarter::Start() {
+    // The engine's own share of the start-up: everything before the splash's first frame.
+    tf::Log::Infof("[FRAMEWORK] Start scene's first frame {:.0f} ms after launch", MillisecondsSinceLaunch());
+    Initialise(false);
+}
 
 void AppStarter::Initialise(bool skipSplashScreen) {
     tf::Application::SetTargetFrameRate(FrameworkSettings::TargetFrameRate());
@@ -64,7 +70,15 @@ void AppStarter::Initialise(bool skipSplashScreen) {
         sequence->Start();
         return;
     }
+    _splashMilliseconds = splash->_useForAndroid ? splash->splashDuration * 1000.0 : 0.0;
     splash->Show([sequence] { sequence->Start(); });
+}
+
+void AppStarter::ReportStartMenuShown() {
+    if (_startMenuReported) return;
+    _startMenuReported = true;
+    tf::Log::Infof("[FRAMEWORK] Start menu shown {:.0f} ms after launch (splash {:.0f} ms)", MillisecondsSinceLaunch(),
+                   _splashMilliseconds);
 }
 
 void AppStarter::LoadServices() {

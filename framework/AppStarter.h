@@ -34,6 +34,10 @@ public:
 
     // Milliseconds since the process started (the start-up measure).
     static double MillisecondsSinceLaunch();
+    // How long the splash of this start-up was authored to stay, in milliseconds (0 without one).
+    static double SplashMilliseconds() { return _splashMilliseconds; }
+    // Logs, once per run, how long the first start menu took to show: the start-up measure.
+    static void ReportStartMenuShown();
 
     // The boot hook: logs the framework's start and records the context.
     static void OnBoot();
@@ -49,6 +53,8 @@ private:
     static void ResetStatics();
 
     static PlayerContextInfo _playerContext;
+    static inline double _splashMilliseconds = 0;
+    static inline bool _startMenuReported = false;
     static inline std::unique_ptr<ModuleLoader> _moduleLoader;
 };
 

@@ -3,6 +3,7 @@
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "framework/AppStarter.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +13,8 @@ TF_REGISTER_TYPE(MenuStart, "MenuStart", "Menus.MenuStart");
 
 void MenuStart::OnShowStart() {
     Menu::OnShowStart();
+    // Drawn from this frame on: the start-up measure ends here.
+    MorvalenFramework::AppStarter::ReportStartMenuShown();
     if (tf::Button* button = _button.get()) button->interactable = true;
     if (tf::Text* text = _levelText.get()) {
         const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();

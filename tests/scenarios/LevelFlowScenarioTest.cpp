@@ -168,14 +168,14 @@ TEST_F(LevelFlow, AWonLevelIsSavedAndTheNextOneIsLoadedInItsPlace) {
 
 TEST_F(LevelFlow, ASavedLevelPastTheAuthoredOnesPlaysWhatTheSequenceGives) {
     SaveMaster::LoadAll();
-    SaveMaster::GetSave<PlayerSave>()->SetLevel(7);
+    SaveMaster::GetSave<PlayerSave>()->SetLevel(14);
     SaveMaster::GetSave<PlayerSave>()->Save();
     Launch();
     ASSERT_TRUE(RunUntilLogged("Ready to play"));
-    // Three levels, looping from the second: 7 -> 1 + (7 - 3) mod 2 = position 1.
-    EXPECT_EQ(ActiveLevelId(), LevelData(7)->Id());
-    EXPECT_EQ(ActiveLevelId(), "Level02");
-    EXPECT_EQ(LevelLabel(), "Level 8");
+    // Twelve levels, looping from the fifth: 14 -> 4 + (14 - 12) mod 8 = position 6.
+    EXPECT_EQ(ActiveLevelId(), LevelData(14)->Id());
+    EXPECT_EQ(ActiveLevelId(), "Level07");
+    EXPECT_EQ(LevelLabel(), "Level 15");
     EXPECT_FALSE(Menus::MenuFTUE::Existing() && Menus::MenuFTUE::Existing()->IsShownOrAlmost());
 }
 

@@ -16,6 +16,8 @@ FONT = "Art/Fonts/Quicksand-Bold"
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 OUTLINE = {"r": 0.118, "g": 0.165, "b": 0.227, "a": 1}
 MENUS = ["MenuStart", "MenuFTUE", "MenuProgression", "MenuLevelProgress", "TestMenu"]
+# Made by tools/menu_content: the end-of-level, currency, effects and options menus.
+END_MENUS = ["MenuVictory", "MenuDefeat", "MenuCurrencyInfo", "UiFxMenu", "MenuOptions"]
 
 
 def write(rel, data):
@@ -124,10 +126,12 @@ start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3
                 {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/TapPulse", "PlayOnEnable": True}]),
     obj("Hand", [rect((0.5, 0), (0.5, 0), (0.5, 1), (150, 410), (150, 150)), image("Art/UI/Hand", sliced=False),
                  {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/HandPress", "PlayOnEnable": True}]),
+    {"$prefab": "Prefabs/Menus/OptionsButton"},  # the gear in the top left corner opens the options
 ], body_extra=[image("Art/UI/White", alpha=0.0, raycast=True), {"$type": "Button", "transition": 0}])
 
 ftue = menu_prefab("MenuFTUE", {"Ftue1": {"$id": 3}, "Ftue2": {"$id": 4}}, [
-    obj("Hint1", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85)],
+    obj("Hint1", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85),
+                  {"$type": "FtueHand"}],
         [obj("Text", [stretch((-60, -40)), text("Drag a row or a column", 64, font=FONT, outline=0.05)])], oid=3, active=False),
     obj("Hint2", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85)],
         [obj("Text", [stretch((-60, -40)), text("Join the pieces to attack", 64, font=FONT, outline=0.05)])], oid=4, active=False),
@@ -222,8 +226,9 @@ scene = {"objects": [
     obj("EventSystem", [{"$type": "EventSystem"}]),
     {"$prefab": "Prefabs/AudioManager", "name": "AudioManager"},
     obj("MenuManager", [{"$type": "MenuManager", "_persistent": True,
-                         "_menusPrefabs": [f"Prefabs/Menus/{m}" for m in MENUS],
-                         "_defaultTransitionIn": "Data/Transitions/FadeIn", "_defaultTransitionOut": "Data/Transitions/FadeOut"}]),
+                         "_menusPrefabs": [f"Prefabs/Menus/{m}" for m in MENUS + END_MENUS],
+                         "_defaultTransitionIn": "Data/Transitions/FadeIn", "_defaultTransitionOut": "Data/Transitions/FadeOut",
+                         "_uiFeedbackPrefab": "Prefabs/Feedbacks/UiFeedback"}]),
     curtain,
     loading,
     splash,
