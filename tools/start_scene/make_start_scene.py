@@ -223,7 +223,7 @@ scene = {"objects": [
     obj("AppStarter", [{"$type": "AppStarter"}]),
     obj("LoaderManager", [{"$type": "LoaderManager"}]),
     obj("Input", [{"$type": "TouchInputHandler", "autoEnabledOnStart": False}]),
-    obj("EventSystem", [{"$type": "EventSystem"}]),
+    # No event system here: the AppStarter's checker makes the one the menus answer through.
     {"$prefab": "Prefabs/AudioManager", "name": "AudioManager"},
     obj("MenuManager", [{"$type": "MenuManager", "_persistent": True,
                          "_menusPrefabs": [f"Prefabs/Menus/{m}" for m in MENUS + END_MENUS],
