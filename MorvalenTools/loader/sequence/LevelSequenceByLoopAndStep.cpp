@@ -14,24 +14,28 @@ namespace {
 int WrappingAdd(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
+// The generator's arithmetic wraps around on 32 bits (large seeds overflow it).
+std::int32_t WrappingSub(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
 }  // namespace
 
 SubtractiveRandom::SubtractiveRandom(std::int32_t seed) {
     const std::int32_t t = seed == INT32_MIN ? MBIG : std::abs(seed);
-    std::int32_t mj = 161803398 - t;
+    std::int32_t mj = WrappingSub(161803398, t);
     _state[55] = mj;
     std::int32_t mk = 1;
     for (int i = 1; i < 55; ++i) {
         const int ii = (21 * i) % 55;
         _state[static_cast<std::size_t>(ii)] = mk;
-        mk = mj - mk;
+        mk = WrappingSub(mj, mk);
         if (mk < 0) mk += MBIG;
         mj = _state[static_cast<std::size_t>(ii)];
     }
     for (int k = 0; k < 4; ++k)
         for (int i = 1; i < 56; ++i) {
             auto& s = _state[static_cast<std::size_t>(i)];
-            s -= _state[static_cast<std::size_t>(1 + (i + 30) % 55)];
+            s = WrappingSub(s, _state[static_cast<std::size_t>(1 + (i + 30) % 55)]);
             if (s < 0) s += MBIG;
         }
     _inext = 0;
@@ -41,7 +45,7 @@ SubtractiveRandom::SubtractiveRandom(std::int32_t seed) {
 std::int32_t SubtractiveRandom::Next() {
     if (++_inext >= 56) _inext = 1;
     if (++_inextp >= 56) _inextp = 1;
-    std::int32_t v = _state[static_cast<std::size_t>(_inext)] - _state[static_cast<std::size_t>(_inextp)];
+    std::int32_t v = WrappingSub(_state[static_cast<std::size_t>(_inext)], _state[static_cast<std::size_t>(_inextp)]);
     if (v == MBIG) --v;
     if (v < 0) v += MBIG;
     _state[static_cast<std::size_t>(_inext)] = v;
