@@ -19,6 +19,8 @@ std::shared_ptr<FrameworkSequence> FrameworkSequence::Create(std::string_view na
         previous->Stop();
     }
     _lastSequence = sequence;
+    std::erase_if(_made, [](const std::weak_ptr<FrameworkSequence>& s) { return s.expired(); });
+    _made.push_back(sequence);
     return sequence;
 }
 
@@ -88,6 +90,13 @@ void FrameworkSequence::Stop() {
     _lastSequence.reset();  // unconditionally: also when a newer sequence is current
 }
 
-void FrameworkSequence::ResetForEngine() { _lastSequence.reset(); }
+void FrameworkSequence::ResetForEngine() {
+    _lastSequence.reset();
+    std::vector<std::weak_ptr<FrameworkSequence>> made = std::move(_made);
+    _made.clear();
+    for (const auto& weak : made)
+        if (std::shared_ptr<FrameworkSequence> sequence = weak.lock())
+            for (const auto& handler : sequence->_handlers) handler->Abandon();
+}
 
 }  // namespace MorvalenFramework

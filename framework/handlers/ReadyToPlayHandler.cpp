@@ -19,8 +19,12 @@ void ReadyToPlayHandler::Execute() {
     if (auto* touch = input ? TouchInputHandler::TOUCH_MANAGER() : nullptr) {
         // A level that was reloaded before its first touch left its wait behind: only the newest level
         // starts on the next touch, and only once.
-        if (_pending) touch->OnNextDown.Remove(_pending);
+        if (_pending) {
+            touch->OnNextDown.Remove(_pending);
+            if (auto waiting = _waiting.lock()) waiting->Abandon();
+        }
         tf::EngineLoop::AtShutdown([] { _pending = 0; });  // tokens belong to one run's touch manager
+        _waiting = self;
         _pending = touch->OnNextDown.Add([self](FingerTouch&) {
             _pending = 0;
             self->Continue();

@@ -5,6 +5,7 @@
 #include "framework/FrameworkHandler.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace MorvalenFramework {
 
@@ -14,6 +15,7 @@ public:
 
 private:
     static inline std::uint64_t _pending = 0;  // the wait for the first touch not yet met
+    static inline std::weak_ptr<FrameworkHandler> _waiting;  // the step that waits
 };
 
 }  // namespace MorvalenFramework
