@@ -18,9 +18,9 @@ std::shared_ptr<FrameworkSequence> FrameworkSequence::Create(std::string_view na
                           sequence->_name, previous->_name);
         previous->Stop();
     }
-    _lastSequence = sequence;
-    std::erase_if(_made, [](const std::weak_ptr<FrameworkSequence>& s) { return s.expired(); });
+    std::erase_if(_made, [](const std::weak_ptr<FrameworkSequence>& w) { return w.expired(); });
     _made.push_back(sequence);
+    _lastSequence = sequence;
     return sequence;
 }
 
@@ -92,11 +92,10 @@ void FrameworkSequence::Stop() {
 
 void FrameworkSequence::ResetForEngine() {
     _lastSequence.reset();
-    std::vector<std::weak_ptr<FrameworkSequence>> made = std::move(_made);
+    for (const std::weak_ptr<FrameworkSequence>& made : _made)
+        if (std::shared_ptr<FrameworkSequence> sequence = made.lock())
+            for (const std::shared_ptr<FrameworkHandler>& handler : sequence->_handlers) handler->runningFor_.reset();
     _made.clear();
-    for (const auto& weak : made)
-        if (std::shared_ptr<FrameworkSequence> sequence = weak.lock())
-            for (const auto& handler : sequence->_handlers) handler->Abandon();
 }
 
 }  // namespace MorvalenFramework
