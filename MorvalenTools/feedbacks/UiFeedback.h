@@ -114,6 +114,8 @@ public:
     tf::GameObject* TemplateOf(const tf::AssetRef<tf::Prefab>& prefab);
     // The tutorial hand, made from `_tutorialHandPrefab` on first use (hidden).
     Tutorial::UiTutorialHand* tutorialHand();
+    // Whether the hand was made (asking never makes it: safe while objects are being torn down).
+    bool HasTutorialHand() const { return static_cast<bool>(m_tutorialHand); }
 
     // Where a text or icon starts: a fixed point, or the canvas point of a moving world object.
     struct Source {
