@@ -2,6 +2,7 @@
 
 #include "MorvalenTools/touch_input/TouchInputHandler.h"
 #include "_Game/Menus/MenuStart.h"
+#include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
@@ -49,6 +50,7 @@ void ReadyToPlayHandler::Execute() {
         // A level that was reloaded before its first touch left its wait behind: only the newest level
         // starts on the next touch, and only once.
         if (_pending) touch->OnNextDown.Remove(_pending);
+        tf::EngineLoop::AtShutdown([] { _pending = 0; });  // tokens belong to one run's touch manager
         WaitForTouch(self, *touch);
     } else
         tf::Log::Error("[FRAMEWORK] There is no touch input to start the level with");
