@@ -4,6 +4,7 @@
 #include "MorvalenTools/tutorial/UiTutorialHand.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/tile_puzzle/TilesGrid.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -48,7 +49,7 @@ void FtueHand::OnDisable() {
 
 tf::Routine FtueHand::Demonstrate() {
     co_await tf::Wait::RealSeconds(firstDelay);
-    UiFeedback* layer = UiFeedback::Instance();
+    tf::Ref<UiFeedback> layer = UiFeedback::Instance();
     if (!layer || !layer->tutorialHand()) co_return;
     tf::Ref<TilePuzzle> puzzle = tf::FindObjectOfType<TilePuzzle>();
     // Shown, settled and framed by its camera (which slides in with it), as the bot waits for it.
@@ -65,7 +66,7 @@ tf::Routine FtueHand::Demonstrate() {
             if (!puzzle) co_return;
             co_await tf::Wait::NextFrame();
         }
-        if (!puzzle || !UiFeedback::Exists()) co_return;
+        if (!puzzle || !layer) co_return;
         const PuzzleBot::Plan plan = Choose(*puzzle);
         const tf::Vector2Int target = plan.axis == DragMode::Vertical ? plan.cell + tf::Vector2Int(0, plan.cells)
                                                                       : plan.cell + tf::Vector2Int(plan.cells, 0);
@@ -77,12 +78,16 @@ tf::Routine FtueHand::Demonstrate() {
         co_await tf::Wait::RealSeconds(0.15f);
         *arrived = false;
         layer->tutorialHand()->MoveTo(layer->GetPosition(tf::Vector2(b.x, b.y)), dragTime, [arrived] { *arrived = true; });
-        while (!*arrived) co_await tf::Wait::NextFrame();
+        // Another glide may take the hand over: then this one never arrives, and the wait gives up.
+        const double giveUp = tf::Time::unscaledTimeAsDouble() + dragTime + 0.5;
+        while (!*arrived && tf::Time::unscaledTimeAsDouble() < giveUp) co_await tf::Wait::NextFrame();
         co_await tf::Wait::RealSeconds(0.15f);
+        if (!layer) co_return;
         hand.Hold(false);
         co_await hand.Hiding();
         ++_shown;
         co_await tf::Wait::RealSeconds(pause);
+        if (!layer) co_return;
     }
 }
 
