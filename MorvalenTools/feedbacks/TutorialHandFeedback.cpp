@@ -50,7 +50,7 @@ void TutorialHandFeedback::Hide(OnEnd onEnd) {
 }
 
 void TutorialHandFeedback::HideInstantly() {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     if (!hand) return;
     hand->HideInstantly();
     Uncount();
@@ -118,7 +118,7 @@ void TutorialHandFeedback::LoopTap(float loopDelay, float initialDelay) {
 }
 
 void TutorialHandFeedback::StopLoopTap() {
-    if (UiTutorialHand* hand = layer_.tutorialHand()) hand->StopLoopTap();
+    if (UiTutorialHand* hand = layer_.existingTutorialHand()) hand->StopLoopTap();
 }
 
 void TutorialHandFeedback::Follow(const tf::Transform* follow, float speed, tf::Camera* worldCamera) {
@@ -136,7 +136,7 @@ void TutorialHandFeedback::Follow(const tf::RectTransform* follow, float speed) 
 }
 
 void TutorialHandFeedback::StopFollow() {
-    if (UiTutorialHand* hand = layer_.tutorialHand()) hand->StopFollow();
+    if (UiTutorialHand* hand = layer_.existingTutorialHand()) hand->StopFollow();
     layer_.HandTargetStopFollow();
 }
 
@@ -193,19 +193,19 @@ tf::Routine TutorialHandFeedback::MovingTo(const tf::RectTransform* rectTransfor
 }
 
 bool TutorialHandFeedback::IsShowing() const {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     return hand && hand->IsShowing();
 }
 bool TutorialHandFeedback::IsBeingHold() const {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     return hand && hand->IsHold();
 }
 bool TutorialHandFeedback::IsLoopingTap() const {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     return hand && hand->IsLoopingTap();
 }
 bool TutorialHandFeedback::IsFollowing() const {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     return hand && hand->IsFollowing();
 }
 

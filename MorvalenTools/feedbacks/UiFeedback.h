@@ -121,6 +121,8 @@ public:
     tf::GameObject* TemplateOf(const tf::AssetRef<tf::Prefab>& prefab);
     // The tutorial hand, made from `_tutorialHandPrefab` on first use (hidden).
     Tutorial::UiTutorialHand* tutorialHand();
+    // The hand if it was made already; never makes it (for queries and teardown).
+    Tutorial::UiTutorialHand* existingTutorialHand() const { return m_tutorialHand.get(); }
 
     // Where a text or icon starts: a fixed point, or the canvas point of a moving world object.
     struct Source {

@@ -39,12 +39,16 @@ void FtueHand::OnEnable() { StartCoroutine(Demonstrate()); }
 
 void FtueHand::OnDisable() {
     // The routine stopped with this object; the hand, whose gestures run elsewhere, goes too.
+    // Never makes the hand: this also runs while everything is torn down.
     UiFeedback* layer = UiFeedback::Instance();
-    if (!layer || !layer->tutorialHand()) return;
-    auto& hand = layer->TutorialHand;
-    hand.StopLoopTap();
-    if (hand.IsBeingHold()) hand.Hold(false);
-    hand.HideInstantly();
+    if (!layer || !layer->existingTutorialHand()) return;
+    // Let go without Hold(false), which would fade the hand in again.
+    auto* hand = layer->existingTutorialHand();
+    if (hand->IsHold()) {
+        hand->SetIsHold(false);
+        if (auto* animator = hand->_animator.get()) animator->SetBool(hand->HOLD, false);
+    }
+    layer->TutorialHand.HideInstantly();
 }
 
 tf::Routine FtueHand::Demonstrate() {
