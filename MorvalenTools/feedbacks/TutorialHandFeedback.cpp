@@ -3,7 +3,6 @@
 #include "MorvalenTools/feedbacks/UiFeedback.h"
 #include "MorvalenTools/tutorial/UiTutorialHand.h"
 
-#include <memory>
 
 namespace MorvalenTools::Menus::Feedbacks {
 
@@ -174,10 +173,10 @@ tf::Routine TutorialHandFeedback::SwipingRight(float distance, float inTime) {
 
 tf::Routine TutorialHandFeedback::MovingToPoint(tf::Vector2 point, float inTime) {
     UiTutorialHand* hand = layer_.tutorialHand();
-    if (!hand) co_return;
-    auto done = std::make_shared<bool>(false);
-    hand->MoveTo(point, inTime, [done] { *done = true; });
-    if (!*done) co_await tf::Wait::Until([done] { return *done; });
+    if (!hand || !hand->rectTransform()) co_return;
+    // The glide itself, run inside this routine: it is over when this one is.
+    hand->BeginGlide();
+    co_await hand->MovingTo(point, inTime, nullptr);
 }
 
 tf::Routine TutorialHandFeedback::MovingTo(const tf::Vector3& worldPosition, float inTime, tf::Camera* fromCamera) {

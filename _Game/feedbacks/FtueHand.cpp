@@ -62,7 +62,6 @@ tf::Routine FtueHand::Demonstrate() {
         const tf::Camera* camera = puzzle->overlayCamera.get();
         return camera && std::fabs(camera->transform()->position().y) < 1e-3f && !tf::Tweens::IsTweening(camera->transform());
     };
-    auto arrived = std::make_shared<bool>(false);
     auto& hand = layer->TutorialHand;
     while (puzzle) {
         // Polled, not Wait::Until: no awaiter holding a function is made inside this loop.
@@ -80,11 +79,8 @@ tf::Routine FtueHand::Demonstrate() {
         co_await hand.Showing();
         hand.Hold(true);
         co_await tf::Wait::RealSeconds(0.15f);
-        *arrived = false;
-        layer->tutorialHand()->MoveTo(layer->GetPosition(tf::Vector2(b.x, b.y)), dragTime, [arrived] { *arrived = true; });
-        // Another glide may take the hand over: then this one never arrives, and the wait gives up.
-        const double giveUp = tf::Time::unscaledTimeAsDouble() + dragTime + 0.5;
-        while (!*arrived && tf::Time::unscaledTimeAsDouble() < giveUp) co_await tf::Wait::NextFrame();
+        layer->tutorialHand()->BeginGlide();
+        co_await layer->tutorialHand()->MovingTo(layer->GetPosition(tf::Vector2(b.x, b.y)), dragTime, nullptr);
         co_await tf::Wait::RealSeconds(0.15f);
         if (!layer) co_return;
         hand.Hold(false);
