@@ -147,7 +147,7 @@ public:
 
 private:
     static tf::Routine PlayRoutine(tf::Ref<UiFeedback> layer, tf::Ref<UiFeedbackObject> object,
-                                   std::shared_ptr<UiFeedbackData> data, Source source, std::function<void()> onEnd);
+                                   std::shared_ptr<UiFeedbackData> data, Source source);
     static tf::Routine FollowRoutine(tf::Ref<UiFeedback> layer, tf::Ref<tf::Transform> world, tf::Ref<tf::Camera> camera,
                                      tf::Ref<tf::RectTransform> rect);
 
