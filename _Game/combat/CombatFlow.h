@@ -1,0 +1,47 @@
+// CombatFlow: the few calls the fight makes into the level flow and its menus (start, progression,
+// tutorial, reward effects, victory, defeat, reload, the level's puzzle data), in one place. Until the
+// level flow is in the game, the run starts on StartRequested (raised by ArenaDriver), the menus are
+// not shown and the end of a level reloads the active scene once the result has been announced.
+// Every progression value and result also goes out through the events below, which tests observe.
+#pragma once
+
+#include "_Game/tile_puzzle/DragMode.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <memory>
+
+namespace Game::Scripts::TilePuzzle {
+class TilePuzzleData;
+}
+
+namespace Game::Scripts::Combat {
+
+class CombatManager;
+
+struct CombatFlow {
+    // The run may start (the start menu was dismissed).
+    static tf::Event<>& StartRequested();
+    // The progression bar was set (0..1).
+    static tf::Event<float>& ProgressionChanged();
+    // The level ended: true for a victory, false for a defeat (raised when its menu would show).
+    static tf::Event<bool>& LevelEnded();
+
+    static void ShowRunMenus();
+    static void HideProgression();
+    static void UpdateProgression(float fraction);
+    static void NextFtue();
+    static void HideFtue();
+    static void PlayPlayerRewardFx(tf::Vector3 screenPoint, Game::Scripts::TilePuzzle::DragMode direction, tf::Vector3 target);
+    static void PlayPuzzleFinishFx(tf::Vector3 top, tf::Vector3 bottom, tf::Vector3 left, tf::Vector3 right, tf::Vector3 target);
+    // Shows the result menu; `onHiding` runs when that menu starts hiding.
+    static void ShowVictory(std::function<void()> onHiding);
+    static void ShowDefeat(std::function<void()> onHiding);
+    // Starts the sequence that reloads the game on the saved level.
+    static void StartReload();
+    // The puzzle settings of the level being played.
+    static std::shared_ptr<Game::Scripts::TilePuzzle::TilePuzzleData> LevelPuzzleData(const CombatManager& manager);
+};
+
+}  // namespace Game::Scripts::Combat
