@@ -101,11 +101,17 @@ void PuzzleBot::Update() {
         if (!touches_->finished()) return;
         dragging_ = false;
         ++drags_;
-        resumeAt_ = tf::Time::unscaledTimeAsDouble() + pauseAfterRelease;
+        resumeAt_ = tf::Time::unscaledTimeAsDouble() + pauseAfterRelease + (1 - skill) * 2.5f;
         Released.Invoke(current_);
         return;
     }
-    if (tf::Time::unscaledTimeAsDouble() < resumeAt_) return;
+    if (tap_ && touches_->finished()) {
+        touches_->Now().Down(0, *tap_);
+        touches_->After(2).Up(0, *tap_);
+        tap_.reset();
+        return;
+    }
+    if (tf::Time::unscaledTimeAsDouble() < resumeAt_ || !touches_->finished()) return;
     if (!puzzle_) puzzle_ = tf::FindObjectOfType<TilePuzzle>();
     TilePuzzle* puzzle = puzzle_.get();
     if (!puzzle || !ReadyToPlay(*puzzle)) return;
@@ -114,6 +120,10 @@ void PuzzleBot::Update() {
     std::vector<Plan> plans = CandidateDrags(grid);
     if (plans.empty()) return;
     Plan plan = plans[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(plans.size())))];
+    if (skill < 1 && rng_.Range(0.f, 1.f) < (1 - skill) * 0.6f && RandomDrag(grid, plan)) {
+        Script(*puzzle, plan);
+        return;
+    }
     // Any tile of the block's first line: the puzzle captures the whole block from it.
     if (plan.axis == DragMode::Vertical)
         plan.cell.x = rng_.Range(0, grid.Width());
@@ -139,13 +149,29 @@ void PuzzleBot::Script(const TilePuzzle& puzzle, const Plan& plan) {
 
     touches_->Now().Down(0, from);
     touches_->After(1).Move(0, from + dir * nudgePixels);
-    const int frames = std::max(moveFrames, 1);
+    const int frames = std::max(moveFrames + static_cast<int>((1 - skill) * 24), 1);
     for (int i = 1; i <= frames; ++i)
         touches_->After(1).Move(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
     touches_->After(1).Up(0, to);
     current_ = plan;
     dragging_ = true;
 }
+
+// A drag of a random line by a random number of cells: what a hesitant player does.
+bool PuzzleBot::RandomDrag(const TilesGrid& grid, Plan& plan) {
+    const bool rows = rng_.Range(0, 2) == 0;
+    const int n = rows ? grid.Height() : grid.Width();
+    if (n < 2) return false;
+    const int line = rng_.Range(0, n);
+    int to = rng_.Range(0, n - 1);
+    if (to >= line) ++to;
+    plan.axis = rows ? DragMode::Vertical : DragMode::Horizontal;
+    plan.cell = rows ? tf::Vector2Int(rng_.Range(0, grid.Width()), line) : tf::Vector2Int(line, rng_.Range(0, grid.Height()));
+    plan.cells = to - line;
+    return grid.GetTile(plan.cell) != nullptr;
+}
+
+void PuzzleBot::Tap(tf::Vector2 screenPoint) { tap_ = screenPoint; }
 
 PuzzleBot* InstallPuzzleBot(std::uint32_t seed) {
     if (auto* existing = tf::FindObjectOfType<PuzzleBot>(true)) return existing;

@@ -48,10 +48,17 @@ public:
     // Real seconds to wait after a release before the next press (the puzzle's lock is 0.2 s).
     float pauseAfterRelease = 0.25f;
 
+    // 0..1: below 1 the bot pauses longer between drags, drags more slowly and now and then makes a
+    // drag that adds no join (it may break some): a weaker player. 1 plays as fast and clean as it can.
+    float skill = 1;
+
     // Raised after each scripted drag has been released (the puzzle has handled the up).
     tf::Event<const Plan&> Released;
 
     void Seed(std::uint32_t seed) { rng_.Seed(seed); }
+    void SetSkill(float value) { skill = value < 0 ? 0.f : value > 1 ? 1.f : value; }
+    // A tap at a screen point (a start screen, a menu button), played once no drag is under way.
+    void Tap(tf::Vector2 screenPoint);
     int dragsPlayed() const { return drags_; }
     bool isDragging() const { return dragging_; }
     tf::ScriptedTouches* touches() const { return touches_; }
@@ -63,6 +70,7 @@ public:
     void Update() override;
 
 private:
+    bool RandomDrag(const Game::Scripts::TilePuzzle::TilesGrid& grid, Plan& plan);
     bool ReadyToPlay(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle) const;
     void Script(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle, const Plan& plan);
 
@@ -73,6 +81,7 @@ private:
     Plan current_;
     double resumeAt_ = 0;
     int drags_ = 0;
+    std::optional<tf::Vector2> tap_;
 };
 
 // Creates the bot on a persistent object named "PuzzleBot" (once; later calls return the same bot).

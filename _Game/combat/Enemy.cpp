@@ -38,6 +38,8 @@ constexpr int kFirstLimb = 2;  // muscles 0 and 1 (hips, spine) keep their weigh
 
 void Enemy::Start() {
     SetupHealth();
+    // Sleeping enemies are not in anyone's way; waking switches the collider on.
+    if (tf::Collider* c = detectionCollider.get(); c && _currentState == EnemyState::Idle) c->SetEnabled(false);
     if (HealthBar* bar = healthBar.get()) bar->Setup(transform(), healthBarHeight, 1);
     OnDefeated.Add(this, &Enemy::OnSelfDefeated);
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the fight's prefabs: _Game/Prefabs/Combat/{Player,EnemyBrute,EnemyRogue,EnemyHeavy,Zone,CombatRig}.
+"""Writes the fight's prefabs (_Game/Prefabs/Combat/: Player, EnemyBrute, EnemyRogue, EnemyHeavy, Zone) and
+the Arena scene (_Game/Scenes/Arena.scene.json: the player, two zones of 3 and 2 enemies, the puzzle).
 
 Run from the repository root:  python3 tools/combat_prefabs/make_prefabs.py
 The output is committed; the game never runs this script. Balance lives in the tables below.
@@ -28,9 +29,9 @@ def gradient(c0, c1):
 def health_bar(ids, fill_sprite):
     """A world-space canvas: a track and a filled bar, 1 m wide at scale 0.01."""
     return {
-        "$id": ids["bar"], "name": "HealthBar", "scale": v3(0.01, 0.01, 0.01),
+        "$id": ids["bar"], "name": "HealthBar", "scale": v3(0.0045, 0.0045, 0.0045),
         "components": [
-            {"$type": "RectTransform", "sizeDelta": {"x": 110, "y": 20}},
+            {"$type": "RectTransform", "sizeDelta": {"x": 240, "y": 44}},
             {"$type": "Canvas", "renderMode": 2, "sortingOrder": 5},
             {"$type": "CanvasGroup", "$id": ids["group"], "alpha": 0, "interactable": False, "blocksRaycasts": False},
             {"$type": "HealthBar", "$id": ids["healthBar"], "canvasGroup": {"$id": ids["group"]},
@@ -159,7 +160,7 @@ def enemy(kind, k):
                                0.42, 0.15, 0.3, 0.7),
              ]},
             {"$id": ids["detect"], "name": "Detection", "tag": "Enemy", "layer": ANIMATION_RIG, "components": [
-                {"$type": "CapsuleCollider", "$id": ids["detectCol"], "enabled": False, "isTrigger": True,
+                {"$type": "CapsuleCollider", "$id": ids["detectCol"], "isTrigger": True,
                  "center": v3(0, 0.8, 0), "radius": 0.35, "height": 1.6}]},
         ],
     }
@@ -170,6 +171,63 @@ def zone():
         {"$type": "BoxCollider", "$id": 2, "isTrigger": True, "center": v3(0, 1, 0), "size": v3(1, 2, 6)},
         {"$type": "ZoneTrigger", "$id": 1, "fighters": [], "bounds": {"$id": 2}, "isFinalZone": False},
     ]}
+
+
+# The track runs along +X at z = TRACK_Z, clear of the puzzle's camera (at x = 0 looking up +Z).
+TRACK_Z = -40.0
+ARENA_ZONES = [  # zone x, final, enemies (kind, x ahead of the zone, z offset)
+    (14.0, False, [("Brute", 4.5, 0.9), ("Rogue", 5.5, -1.1), ("Brute", 7.0, 0.2)]),
+    (30.0, True, [("Heavy", 4.5, 0.3), ("Rogue", 6.0, -0.8)]),
+]
+
+
+def arena():
+    objects = [
+        {"name": "ArenaDriver", "components": [
+            {"$type": "ArenaDriver", "tilePuzzle": {"$id": 1}, "puzzleData": "Data/Puzzle/Arena"}]},
+        {"name": "Input", "components": [{"$type": "TouchInputHandler", "autoEnabledOnStart": True}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": v3(-2, 4.5, TRACK_Z - 3), "components": [
+            {"$type": "Camera", "backgroundColor": "#D6F1FF", "fieldOfView": 50, "farClipPlane": 150,
+             "cameraStack": [{"$id": 2}]},
+            {"$type": "CameraBrain"},
+            {"$type": "CameraManager", "defaultTransition": "Data/Cameras/Default"},
+            {"$type": "SkyBackdrop", "top": "#6EC6FF", "bottom": "#D6F1FF", "distance": 140},
+            {"$type": "AudioListener"}]},
+        {"name": "FollowCamera", "components": [
+            {"$type": "VirtualCamera", "priority": 10, "follow": {"$id": 3}, "lookAt": {"$id": 3},
+             "body": {"followOffset": [-8.5, 3.8, 1.6], "damping": [0.5, 0.6, 0.5], "targetSpace": False},
+             "lookAtOffset": [30, 3.2, -1.5], "lookAtDamping": 0.2, "fieldOfView": 50},
+            {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]},
+        {"name": "Sun", "rotation": v3(48, 35, 0), "components": [
+            {"$type": "Light", "color": "#FFF4E0", "intensity": 1.05}]},
+        {"name": "Ground", "position": v3(30, 0, TRACK_Z), "scale": v3(9, 1, 3), "components": [
+            {"$type": "MeshFilter", "mesh": "builtin:Plane"},
+            {"$type": "MeshRenderer", "materials": ["Materials/World/Grass"]}]},
+        {"name": "Path", "position": v3(30, 0.01, TRACK_Z), "scale": v3(70, 0.02, 3.2), "components": [
+            {"$type": "MeshFilter", "mesh": "builtin:Cube"},
+            {"$type": "MeshRenderer", "materials": ["Materials/World/Path"]}]},
+        {"$prefab": "Prefabs/PuzzleRig", "name": "PuzzleRig", "overrides": [
+            {"$target": "", "$component": "TilePuzzle", "$id": 1},
+            {"$target": "PuzzleCamera", "$component": "Camera", "$id": 2}]},
+        {"name": "CombatManager", "components": [
+            {"$type": "CombatManager", "tilePuzzle": {"$id": 1}, "puzzleData": "Data/Puzzle/Arena"}]},
+        {"$prefab": "Prefabs/Combat/Player", "$id": 3, "name": "Player", "position": v3(4, 0, TRACK_Z)},
+    ]
+    next_id = 100
+    for i, (x, final, enemies) in enumerate(ARENA_ZONES):
+        refs = []
+        for kind, dx, dz in enemies:
+            objects.append({"$prefab": "Prefabs/Combat/Enemy" + kind, "name": "%s%d" % (kind, next_id),
+                            "position": v3(x + dx, 0, TRACK_Z + dz), "rotation": v3(0, -90, 0),
+                            "overrides": [{"$target": "", "$component": "Enemy", "$id": next_id}]})
+            refs.append({"$id": next_id})
+            next_id += 1
+        objects.append({"$prefab": "Prefabs/Combat/Zone", "name": "Zone%d" % (i + 1), "position": v3(x, 0, TRACK_Z),
+                        "overrides": [{"$target": "", "$component": "ZoneTrigger", "fighters": refs,
+                                       "isFinalZone": final}]})
+    objects.append({"$prefab": "Prefabs/AudioManager", "name": "AudioManager"})
+    objects.append({"name": "GameSound", "components": [{"$type": "GameSound", "tilePuzzle": {"$id": 1}}]})
+    return {"objects": objects}
 
 
 def write(name, data):
@@ -186,6 +244,11 @@ def main():
     for kind, k in ENEMIES.items():
         write("Enemy" + kind, enemy(kind, k))
     write("Zone", zone())
+    path = os.path.join("_Game", "Scenes", "Arena.scene.json")
+    with open(path, "w") as f:
+        json.dump(arena(), f, indent=1)
+        f.write("\n")
+    print(path)
 
 
 if __name__ == "__main__":
