@@ -102,7 +102,17 @@ void Enemy::FightState() {
     _fight = StartCoroutine(Fight());
 }
 
+// Moves asked for before the throw would pull the body out of its fall (and it would never lie in its
+// hit state to get up): they are forgotten.
+void Enemy::ForgetPendingMoves() {
+    tf::Animator* a = animator.get();
+    if (!a) return;
+    for (int h : {IdleHash(), RunHash(), HitHash(), AttackHash(0), AttackHash(1), AttackHash(2), StandUpHash()})
+        a->ResetTrigger(h);
+}
+
 void Enemy::EjectedState() {
+    ForgetPendingMoves();
     _targeted = false;
     if (CombatManager* manager = CombatManager::Instance()) manager->RemoveFromPlayerRange(*this);
     const float r = static_cast<float>(tf::Random::Range(-3, 3));
@@ -112,6 +122,7 @@ void Enemy::EjectedState() {
 }
 
 void Enemy::DeadState() {
+    ForgetPendingMoves();
     _targeted = false;
     _currentState = EnemyState::Dead;
     if (tf::Animator* a = animator.get()) a->SetTrigger(EjectHash());

@@ -69,6 +69,7 @@ protected:
 private:
     void EjectedState();
     void DeadState();
+    void ForgetPendingMoves();
     tf::Routine Fight();
     void StopFight();
     // Sphere-cast ahead on "AnimationRig": the collider hit, if any, and its distance.
