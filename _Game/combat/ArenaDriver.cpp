@@ -1,7 +1,7 @@
 #include "_Game/combat/ArenaDriver.h"
 
 #include "_Game/autoplay/PuzzleBot.h"
-#include "_Game/combat/CombatFlow.h"
+#include "_Game/combat/CombatManager.h"
 #include "_Game/saves/SaveMaster.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "engine/core/Time.h"
@@ -31,7 +31,7 @@ void ArenaDriver::Update() {
     _age += tf::Time::unscaledDeltaTime();
     if (tf::Input::touchCount() > 0) {
         _started = true;
-        CombatFlow::StartRequested().Invoke();
+        if (CombatManager* manager = CombatManager::Instance()) manager->StartRun();
         return;
     }
     if (_tapAsked || _age < botTapDelay) return;

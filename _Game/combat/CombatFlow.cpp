@@ -7,11 +7,6 @@
 
 namespace Game::Scripts::Combat {
 
-tf::Event<>& CombatFlow::StartRequested() {
-    static tf::Event<> e;
-    return e;
-}
-
 tf::Event<float>& CombatFlow::ProgressionChanged() {
     static tf::Event<float> e;
     return e;
@@ -45,12 +40,15 @@ void CombatFlow::ShowDefeat(std::function<void()> onHiding) {
 }
 
 void CombatFlow::StartReload() {
-    const tf::Scene* active = tf::SceneManager::GetActiveScene();
+    tf::Scene* active = tf::SceneManager::GetActiveScene();
     const int index = active ? active->buildIndex() : -1;
     if (index < 0) {
         tf::Log::Error("[Combat] the active scene has no build index to reload");
         return;
     }
+    // The finished level goes first: its singletons (the combat manager, the cameras) must not meet the
+    // new level's.
+    tf::SceneManager::UnloadSceneImmediate(active);
     tf::SceneManager::LoadSceneAsync(index);
 }
 

@@ -1,6 +1,6 @@
 // CombatFlow: the few calls the fight makes into the level flow and its menus (start, progression,
 // tutorial, reward effects, victory, defeat, reload, the level's puzzle data), in one place. Until the
-// level flow is in the game, the run starts on StartRequested (raised by ArenaDriver), the menus are
+// level flow is in the game, the run is started by ArenaDriver (CombatManager::StartRun), the menus are
 // not shown and the end of a level reloads the active scene once the result has been announced.
 // Every progression value and result also goes out through the events below, which tests observe.
 #pragma once
@@ -21,8 +21,6 @@ namespace Game::Scripts::Combat {
 class CombatManager;
 
 struct CombatFlow {
-    // The run may start (the start menu was dismissed).
-    static tf::Event<>& StartRequested();
     // The progression bar was set (0..1).
     static tf::Event<float>& ProgressionChanged();
     // The level ended: true for a victory, false for a defeat (raised when its menu would show).

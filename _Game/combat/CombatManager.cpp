@@ -39,7 +39,6 @@ const std::vector<tf::Ref<Enemy>>& NoEnemies() {
 void CombatManager::Awake() {
     Singleton<CombatManager>::Awake();
     if (Instance() != this) return;
-    _startToken = CombatFlow::StartRequested().Add([this] { OnStart(); });
     if (auto* puzzle = tilePuzzle.get()) {
         puzzle->ConnectionValidated.Add(this, &CombatManager::OnConnectionValidated);
         puzzle->PuzzleCompleted.Add(this, &CombatManager::OnPuzzleCompleted);
@@ -53,8 +52,6 @@ void CombatManager::Awake() {
 }
 
 void CombatManager::OnDestroy() {
-    if (_startToken) CombatFlow::StartRequested().Remove(_startToken);
-    _startToken = 0;
     if (auto* puzzle = _subscribedPuzzle.get()) {
         puzzle->ConnectionValidated.Remove(this, &CombatManager::OnConnectionValidated);
         puzzle->PuzzleCompleted.Remove(this, &CombatManager::OnPuzzleCompleted);
@@ -70,7 +67,7 @@ void CombatManager::RegisterPlayer(Player& player) {
     player.OnDefeated.Add(this, &CombatManager::OnPlayerDefeated);
 }
 
-void CombatManager::OnStart() {
+void CombatManager::StartRun() {
     CombatFlow::ShowRunMenus();
     if (Player* p = _player.get()) p->RunState();
 }

@@ -49,6 +49,8 @@ public:
     tf::AssetRef<Game::Scripts::TilePuzzle::TilePuzzleData> puzzleData;
 
     void RegisterPlayer(Player& player);
+    // The start menu was dismissed: the run starts.
+    void StartRun();
     void StartFight(ZoneTrigger& zone);
     void EndFight();
     void GoToNextZone();
@@ -73,7 +75,6 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnStart();
     void OnConnectionValidated(tf::Vector3 screenPoint, Game::Scripts::TilePuzzle::DragMode direction);
     void OnPuzzleCompleted(tf::Vector3 top, tf::Vector3 bottom, tf::Vector3 left, tf::Vector3 right);
     void OnEnemyDefeated(Fighter& fighter);
@@ -89,7 +90,6 @@ private:
     int _currentLevel = 1;
     tf::Ref<Game::Scripts::TilePuzzle::TilePuzzle> _subscribedPuzzle;
     std::vector<tf::Ref<Enemy>> _subscribedEnemies;
-    tf::EventToken _startToken = 0;
 };
 
 }  // namespace Game::Scripts::Combat

@@ -138,6 +138,14 @@ const tf::Collider* Enemy::CastAhead() const {
     return hit ? hit->collider : nullptr;
 }
 
+// Another enemy ahead (its detection collider, tagged "Enemy"), nearer to the slot than `d` (squared).
+bool Enemy::BlockedAhead(float d) const {
+    const tf::Collider* other = CastAhead();
+    if (!other || !other->CompareTag("Enemy") || other->transform()->IsChildOf(transform())) return false;
+    const tf::Vector3 o = other->transform()->position() - _attackPosition;
+    return glm::dot(o, o) < d;
+}
+
 void Enemy::Face(const tf::Vector3& point) {
     tf::Rigidbody* rb = rootRigidbody.get();
     tf::Vector3 d = point - transform()->position();
@@ -162,14 +170,9 @@ void Enemy::Update() {
                 FightState();
                 return;
             }
-            if (const tf::Collider* other = CastAhead();
-                other && other->CompareTag("Enemy") && other->gameObject() != gameObject() &&
-                !other->transform()->IsChildOf(transform())) {
-                const tf::Vector3 o = other->transform()->position() - _attackPosition;
-                if (glm::dot(o, o) < d) {
-                    WaitState();
-                    return;
-                }
+            if (BlockedAhead(d)) {
+                WaitState();
+                return;
             }
             Face(spot);
             const tf::Vector3 next = p + transform()->forward() * runSpeed * dt;
@@ -179,14 +182,18 @@ void Enemy::Update() {
                 transform()->SetPosition(next);
             break;
         }
-        case EnemyState::WaitingAttack:
-            if (CastAhead()) break;
+        case EnemyState::WaitingAttack: {
+            // Only an enemy nearer to the slot keeps it waiting: two waiting side by side in each other's
+            // cast would otherwise wait for each other for ever.
+            const tf::Vector3 p = transform()->position() - (_attackPosition + targetOffset);
+            if (BlockedAhead(glm::dot(p, p))) break;
             _waitingDelay += dt;
             if (_waitingDelay >= 1.f) {
                 _waitingDelay = 0;
                 RunState();
             }
             break;
+        }
         case EnemyState::Ejected: {
             tf::Rigidbody* rb = rootRigidbody.get();
             const tf::Vector3 v = rb ? rb->velocity() : tf::Vector3(0);

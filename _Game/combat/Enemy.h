@@ -74,6 +74,7 @@ private:
     void StopFight();
     // Sphere-cast ahead on "AnimationRig": the collider hit, if any, and its distance.
     const tf::Collider* CastAhead() const;
+    bool BlockedAhead(float squaredDistanceToSpot) const;
     void Tint();
     void Face(const tf::Vector3& point);
     void OnSelfDefeated(Fighter&);

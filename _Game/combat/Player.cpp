@@ -102,7 +102,10 @@ void Player::StopFight() {
 }
 
 void Player::StopComboAttack() {
-    if (tf::Animator* a = animator.get()) a->SetBool(ComboHash(), false);
+    tf::Animator* a = animator.get();
+    // A discarded chain is no longer an attack: left set, the flag would keep the player unhurtable.
+    if (a && a->GetBool(ComboHash())) SetAttacking(false);
+    if (a) a->SetBool(ComboHash(), false);
     _comboHitStep = 0;
 }
 
@@ -269,9 +272,13 @@ tf::Routine Player::ComboAttack() {
 tf::Routine Player::Attack() {
     co_await LookAtEnemy();
     if (tf::Animator* a = animator.get()) a->SetTrigger(AttackHash(tf::Random::Range(0, 3)));
-    co_await tf::Wait::Until([this] { return NormalizedTime(0) > 0.1f; });
+    // Bounded: a swing whose state never plays through must not leave the player attacking (and so
+    // unhurtable) for ever.
+    const double start = tf::Time::timeAsDouble();
+    auto late = [start] { return tf::Time::timeAsDouble() - start > kAttackTimeout; };
+    co_await tf::Wait::Until([this, late] { return NormalizedTime(0) > 0.1f || late(); });
     SetAttacking(true);
-    co_await tf::Wait::Until([this] { return NormalizedTime(0) > 0.9f; });
+    co_await tf::Wait::Until([this, late] { return NormalizedTime(0) > 0.9f || late(); });
     SetAttacking(false);
 }
 

@@ -37,6 +37,8 @@ class Player final : public Fighter {
 public:
     // One slot and the enemy occupying it (or none), in the order of `attackPositions`.
     using Slot = std::pair<tf::Ref<tf::Transform>, tf::Ref<Enemy>>;
+    // Game seconds after which a normal attack counts as over whatever its animation shows.
+    static constexpr double kAttackTimeout = 2.5;
 
     tf::Ref<tf::Transform> root;
     tf::Ref<tf::Transform> fxRoot;

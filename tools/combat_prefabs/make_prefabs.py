@@ -84,8 +84,8 @@ def player():
             {"$type": "Player", "$id": ids["player"],
              "attackSphere": {"$id": ids["fist"]}, "puppet": {"$id": ids["puppet"]},
              "rootRigidbody": {"$id": ids["rb"]}, "animator": {"$id": ids["animator"]},
-             "healthBar": {"$id": ids["healthBar"]}, "runSpeed": 3.2, "attackCooldown": 1.2, "damage": 3,
-             "maxHealth": 24, "root": {"$id": ids["body"]}, "fxRoot": {"$id": ids["fx"]},
+             "healthBar": {"$id": ids["healthBar"]}, "runSpeed": 3.2, "attackCooldown": 1.6, "damage": 1.5,
+             "maxHealth": 20, "root": {"$id": ids["body"]}, "fxRoot": {"$id": ids["fx"]},
              "attackPositions": [{"$id": 41 + i} for i in range(len(slots))],
              "slowMotionTime": 0.5, "megaAttackDamageFactor": 5,
              "weaponAttackSphere": {"$id": ids["blade"]},
@@ -118,13 +118,13 @@ def player():
 
 # Kind: model, health, damage, cooldown, run speed, ejectable, colours (base, dead, shadow, dead shadow).
 ENEMIES = {
-    "Brute": dict(health=8, damage=2, cooldown=2.2, speed=2.2, ejectable=True,
+    "Brute": dict(health=8, damage=3, cooldown=2.0, speed=2.2, ejectable=True,
                   base=color(1, 1, 1), dead=color(0.55, 0.5, 0.55), shadow=color(0.55, 0.5, 0.65),
                   deadShadow=color(0.25, 0.2, 0.3)),
-    "Rogue": dict(health=5, damage=1.5, cooldown=1.6, speed=2.8, ejectable=True,
+    "Rogue": dict(health=5, damage=2, cooldown=1.5, speed=2.8, ejectable=True,
                   base=color(1, 1, 1), dead=color(0.5, 0.55, 0.55), shadow=color(0.5, 0.55, 0.65),
                   deadShadow=color(0.2, 0.25, 0.3)),
-    "Heavy": dict(health=14, damage=3, cooldown=2.8, speed=1.7, ejectable=False,
+    "Heavy": dict(health=14, damage=4.5, cooldown=2.6, speed=1.7, ejectable=False,
                   base=color(1, 1, 1), dead=color(0.5, 0.5, 0.5), shadow=color(0.5, 0.5, 0.6),
                   deadShadow=color(0.2, 0.2, 0.25)),
 }
