@@ -98,11 +98,7 @@ TEST_F(CombatArena, TheBotWinsAndTheBarClimbsByFifthsThroughBothZones) {
     EXPECT_EQ(ZoneTrigger::EnemyCount(), 0) << "the counters are reset for the next level";
 }
 
-// Known hang, kept visible: with seed 2 the second zone never ends. The player stands in an "Attack"
-// state whose normalized time no longer advances (0.396), so its fight routine never finishes the swing
-// and the non-ejectable Heavy, whose own routine a hit stopped, is never finished off. Run it with
-// --gtest_also_run_disabled_tests; the dump shows where everyone stands.
-TEST_F(CombatArena, DISABLED_AtLowSkillEveryRunEnds) {
+TEST_F(CombatArena, AtLowSkillEveryRunEnds) {
     int wins = 0;
     const int runs = 3;
     for (std::uint32_t seed = 1; seed <= runs; ++seed) {

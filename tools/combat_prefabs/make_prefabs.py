@@ -73,8 +73,9 @@ def player():
     ids = {"player": 1, "rb": 2, "body": 10, "animator": 11, "puppet": 12, "fist": 20, "fistCol": 21,
            "blade": 22, "bladeCol": 23, "fx": 30, "slots": 40, "bar": 50, "group": 51, "healthBar": 52,
            "fill": 53, "glowL": 60, "glowR": 61}
-    slots = [("SlotFront", v3(1.25, 0, 0)), ("SlotLeft", v3(0.9, 0, 1.0)), ("SlotRight", v3(0.9, 0, -1.0)),
-             ("SlotBack", v3(-1.2, 0, 0))]
+    # Close enough for both sides' spheres to reach across.
+    slots = [("SlotFront", v3(1.0, 0, 0)), ("SlotLeft", v3(0.75, 0, 0.85)), ("SlotRight", v3(0.75, 0, -0.85)),
+             ("SlotBack", v3(-1.0, 0, 0))]
     return {
         "name": "Player", "tag": "Player",
         "components": [
@@ -101,10 +102,10 @@ def player():
                  {"$type": "Puppet", "$id": ids["puppet"], "mode": 1, "state": 0, "pinWeight": 1, "muscleWeight": 1},
              ],
              "children": [
-                 attack_sphere(ids["fist"], ids["fistCol"], "AttackSphere", ids["player"], v3(0, 0.85, 0.6), 0.42,
+                 attack_sphere(ids["fist"], ids["fistCol"], "AttackSphere", ids["player"], v3(0, 0.9, 0.7), 0.5,
                                45, 0.25, 0.7),
-                 attack_sphere(ids["blade"], ids["bladeCol"], "WeaponAttackSphere", ids["player"], v3(0, 0.85, 0.8),
-                               0.55, 45, 0.2, 0.75),
+                 attack_sphere(ids["blade"], ids["bladeCol"], "WeaponAttackSphere", ids["player"], v3(0, 0.9, 0.85),
+                               0.6, 45, 0.2, 0.75),
                  {"$id": ids["fx"], "name": "FxRoot", "position": v3(0, 1.1, 0)},
                  combo_glow(ids["glowL"], "ComboGlowL"),
                  combo_glow(ids["glowR"], "ComboGlowR"),
@@ -156,8 +157,8 @@ def enemy(kind, k):
              ],
              "overrides": [{"$target": "Body", "$component": "SkinnedMeshRenderer", "$id": ids["renderer"]}],
              "children": [
-                 attack_sphere(ids["sphere"], ids["sphereCol"], "AttackSphere", ids["enemy"], v3(0, 0.85, 0.6),
-                               0.42, 0.15, 0.3, 0.7),
+                 attack_sphere(ids["sphere"], ids["sphereCol"], "AttackSphere", ids["enemy"], v3(0, 0.9, 0.7),
+                               0.5, 0.15, 0.3, 0.7),
              ]},
             {"$id": ids["detect"], "name": "Detection", "tag": "Enemy", "layer": ANIMATION_RIG, "components": [
                 {"$type": "CapsuleCollider", "$id": ids["detectCol"], "isTrigger": True,

@@ -28,7 +28,7 @@ protected:
         tf::SceneManager::SetActiveScene(tf::SceneManager::CreateScene("Hits"));
         tf::GameObject::Create("CombatManager")->AddComponent<CombatManager>();
         player = Spawn<Player>("Prefabs/Combat/Player", {0, 0, 0});
-        enemy = Spawn<Enemy>("Prefabs/Combat/EnemyBrute", {1.3f, 0, 0});
+        enemy = Spawn<Enemy>("Prefabs/Combat/EnemyBrute", {1.05f, 0, 0});
         runner.RunFrames(3);
         ASSERT_TRUE(player && enemy);
         enemy->OnDefeated.Add([this](Fighter&) { ++defeats; });
