@@ -6,6 +6,8 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
 #include "_Game/services/AnalyticsService.h"
+#include "MorvalenTools/sdk/SimulatedAdNetwork.h"
+#include "framework/AppStarter.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "apps/demo/DemoScene.h"
@@ -23,6 +25,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,6 +135,7 @@ int main(int argc, char** argv) {
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
     cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
+    cli.Option("ads", "MODE", "the test ad network: off, fill, nofill or slow (default: Resources/AdNetworkSettings)");
     cli.Option("help", "", "print this help and exit");
 
     if (!cli.Parse(argc, argv)) return Fail(cli.error() + "\n\n" + cli.Help("tileforge"));
@@ -157,6 +161,11 @@ int main(int argc, char** argv) {
     o.recordInput = cli.Get("record-input").value_or("");
     o.replayInput = cli.Get("replay-input").value_or("");
     o.scene = cli.Get("scene").value_or("");
+    if (auto ads = cli.Get("ads")) {
+        auto mode = MorvalenTools::Sdk::ParseAdNetworkMode(*ads);
+        if (!mode) return Fail("--ads wants off, fill, nofill or slow, not " + *ads);
+        MorvalenTools::Sdk::SimulatedAdNetwork::SetModeOverride(*mode);
+    }
 
     // Folders and outputs, before anything runs.
     if (auto content = cli.Get("content")) {
@@ -261,7 +270,17 @@ int main(int argc, char** argv) {
     if (!o.recordInput.empty()) recorder.emplace(o.recordInput);
 
     if (!LoadStartScene(o.scene)) return 1;
-    AnalyticsService::StartForLaunch();
+    // A start scene with an AppStarter starts analytics and reports its levels itself; the other
+    // scenes (the sandbox, the galleries) are reported as one level from launch.
+    static tf::EventToken firstScene = 0;  // static: the browser's frame loop outlives main
+    if (o.scene == "Demo") {
+        AnalyticsService::StartForLaunch();
+    } else {
+        firstScene = tf::SceneManager::sceneLoaded.Add([](tf::Scene&, tf::LoadSceneMode) {
+            tf::SceneManager::sceneLoaded.Remove(firstScene);
+            if (!tf::FindObjectOfType<MorvalenFramework::AppStarter>(true)) AnalyticsService::StartForLaunch();
+        });
+    }
     if (cli.Has("autoplay") && o.replayInput.empty())
         Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed))->SetSkill(o.autoplaySkill);
 
