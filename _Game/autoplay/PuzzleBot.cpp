@@ -1,6 +1,10 @@
 #include "_Game/autoplay/PuzzleBot.h"
 
+#include "_Game/Menus/MenuDefeat.h"
 #include "_Game/Menus/MenuStart.h"
+#include "_Game/Menus/MenuVictory.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "_Game/tile_puzzle/Tile.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/tile_puzzle/TilesGrid.h"
@@ -132,6 +136,14 @@ void PuzzleBot::Update() {
         ++taps_;
         return;
     }
+    // A level's end: the victory or defeat screen's button, pressed once the menu has settled.
+    if (auto point = EndMenuButton()) {
+        touches_->Now().Down(0, *point);
+        touches_->After(2).Up(0, *point);
+        tapping_ = true;
+        ++taps_;
+        return;
+    }
     // The level's puzzle, found anew once a reload took the last one away.
     if (!puzzle_) puzzle_ = tf::FindObjectOfType<TilePuzzle>();
     TilePuzzle* puzzle = puzzle_.get();
@@ -176,6 +188,24 @@ void PuzzleBot::Script(const TilePuzzle& puzzle, const Plan& plan) {
     touches_->After(1).Up(0, to);
     current_ = plan;
     dragging_ = true;
+}
+
+namespace {
+template <class M>
+std::optional<tf::Vector2> ButtonOf(const M* menu) {
+    if (!menu || menu->State() != MorvalenTools::Menus::Menu::States::Shown || !menu->_button) return std::nullopt;
+    const tf::Vector3 p = menu->_button->transform()->position();
+    const auto* canvas = menu->_button->gameObject()->template GetComponentInParent<tf::Canvas>();
+    const tf::Camera* camera = canvas ? canvas->renderCamera() : nullptr;
+    if (!camera) return tf::Vector2(p.x, p.y);  // an overlay canvas lays out in pixels
+    const tf::Vector3 s = camera->WorldToScreenPoint(p);
+    return tf::Vector2(s.x, s.y);
+}
+}  // namespace
+
+std::optional<tf::Vector2> PuzzleBot::EndMenuButton() const {
+    if (auto p = ButtonOf(Menus::MenuVictory::Existing())) return p;
+    return ButtonOf(Menus::MenuDefeat::Existing());
 }
 
 // A drag of a random line by a random number of cells: what a hesitant player does.

@@ -73,6 +73,7 @@ public:
     void Update() override;
 
 private:
+    std::optional<tf::Vector2> EndMenuButton() const;
     bool RandomDrag(const Game::Scripts::TilePuzzle::TilesGrid& grid, Plan& plan);
     bool ReadyToPlay(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle) const;
     void Script(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle, const Plan& plan);

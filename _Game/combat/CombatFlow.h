@@ -1,8 +1,9 @@
-// CombatFlow: the few calls the fight makes into the level flow and its menus (start, progression,
-// tutorial, reward effects, victory, defeat, reload, the level's puzzle data), in one place. Until the
-// level flow is in the game, the run is started by ArenaDriver (CombatManager::StartRun), the menus are
-// not shown and the end of a level reloads the active scene once the result has been announced.
-// Every progression value and result also goes out through the events below, which tests observe.
+// CombatFlow: the calls the fight makes into the level flow and its menus (progression, tutorial,
+// reward effects, victory, defeat, reload, the level's puzzle data), in one place. In a level loaded by
+// the content loader they go to the game's menus and the reload sequence; in a scene started on its own
+// (the Arena, whose ArenaDriver starts the run) the menus that are absent are skipped, the result leads
+// straight on and the reload loads the scene again. Every progression value and result also goes out
+// through the events below, which tests observe.
 #pragma once
 
 #include "_Game/tile_puzzle/DragMode.h"
@@ -26,6 +27,8 @@ struct CombatFlow {
     // The level ended: true for a victory, false for a defeat (raised when its menu would show).
     static tf::Event<bool>& LevelEnded();
 
+    // Whether the level was loaded by the content loader (it has a BasicSceneLevel root in play).
+    static bool InLevelFlow();
     static void ShowRunMenus();
     static void HideProgression();
     static void UpdateProgression(float fraction);

@@ -1,6 +1,7 @@
 #include "_Game/combat/CombatManager.h"
 
 #include "MorvalenTools/core/CoroutineService.h"
+#include "_Game/Menus/MenuStart.h"
 #include "_Game/combat/CombatFlow.h"
 #include "_Game/combat/Enemy.h"
 #include "_Game/combat/Player.h"
@@ -39,6 +40,8 @@ const std::vector<tf::Ref<Enemy>>& NoEnemies() {
 void CombatManager::Awake() {
     Singleton<CombatManager>::Awake();
     if (Instance() != this) return;
+    // The start menu's one-shot event starts the run (in the Arena, ArenaDriver does).
+    if (auto* start = Menus::MenuStart::Instance()) start->OnStart.Add(this, &CombatManager::StartRun);
     if (auto* puzzle = tilePuzzle.get()) {
         puzzle->ConnectionValidated.Add(this, &CombatManager::OnConnectionValidated);
         puzzle->PuzzleCompleted.Add(this, &CombatManager::OnPuzzleCompleted);
@@ -56,6 +59,7 @@ void CombatManager::OnDestroy() {
         puzzle->ConnectionValidated.Remove(this, &CombatManager::OnConnectionValidated);
         puzzle->PuzzleCompleted.Remove(this, &CombatManager::OnPuzzleCompleted);
     }
+    if (auto* start = Menus::MenuStart::Existing()) start->OnStart.Remove(this, &CombatManager::StartRun);
     if (Player* p = _player.get()) p->OnDefeated.Remove(this, &CombatManager::OnPlayerDefeated);
     for (auto& e : _subscribedEnemies)
         if (e) e->OnDefeated.Remove(this, &CombatManager::OnEnemyDefeated);
