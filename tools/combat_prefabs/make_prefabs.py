@@ -39,12 +39,10 @@ def health_bar(ids, fill_sprite):
         ],
         "children": [
             {"name": "Track", "components": [
-                {"$type": "RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
-                 "sizeDelta": {"x": 0, "y": 0}},
+                {"$type": "RectTransform", "sizeDelta": {"x": 240, "y": 44}},
                 {"$type": "Image", "sprite": "Art/UI/BarTrack", "type": 1, "raycastTarget": False}]},
             {"name": "Fill", "components": [
-                {"$type": "RectTransform", "anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 1, "y": 1},
-                 "sizeDelta": {"x": -8, "y": -8}},
+                {"$type": "RectTransform", "sizeDelta": {"x": 228, "y": 32}},
                 {"$type": "Image", "$id": ids["fill"], "sprite": fill_sprite, "type": 3, "fillMethod": 0,
                  "fillOrigin": 0, "fillAmount": 1, "raycastTarget": False}]},
         ],
