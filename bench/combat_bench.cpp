@@ -76,8 +76,10 @@ void FullFightFrame(benchmark::State& state) {
     for (Enemy* e : tf::FindObjectsOfType<Enemy>())
         if (e->State() == EnemyState::Idle) e->WakeUp();
     runner.RunFrames(60);
+    int awake = 0;
+    for (Enemy* e : tf::FindObjectsOfType<Enemy>()) awake += e->State() != EnemyState::Idle;
+    state.counters["enemies"] = awake;
     for (auto _ : state) runner.Frame();
-    state.counters["enemies"] = static_cast<double>(tf::FindObjectsOfType<Enemy>().size());
 }
 BENCHMARK(FullFightFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
