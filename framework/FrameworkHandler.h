@@ -26,6 +26,9 @@ public:
     void Continue();
     // Ends the sequence here: reports the end with no successor, and starts none.
     void Interrupt();
+    // For a step that will never continue (its wait was taken over by a newer step): lets go of the
+    // sequence it kept alive, reporting nothing.
+    void Abandon() { runningFor_.reset(); }
 
     // Set by the owning sequence.
     std::shared_ptr<FrameworkHandler> nextHandler;

@@ -32,6 +32,9 @@ public:
     static constexpr const char* BANNER_BACKGROUND_NAME = "BannerBackground";
     static constexpr const char* CONSTANTS_RESOURCE = "MorvalenConstants";
 
+    // The running service, if any; never makes one.
+    static Advertisement* Existing() { return Registered(); }
+
     // Authored (scene).
     bool _disableAllAdsInEditor = false;
     bool _autoInitAtStart = true;

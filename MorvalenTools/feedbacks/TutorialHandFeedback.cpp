@@ -3,7 +3,6 @@
 #include "MorvalenTools/feedbacks/UiFeedback.h"
 #include "MorvalenTools/tutorial/UiTutorialHand.h"
 
-#include <memory>
 
 namespace MorvalenTools::Menus::Feedbacks {
 
@@ -50,7 +49,7 @@ void TutorialHandFeedback::Hide(OnEnd onEnd) {
 }
 
 void TutorialHandFeedback::HideInstantly() {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     if (!hand) return;
     hand->HideInstantly();
     Uncount();
@@ -118,7 +117,7 @@ void TutorialHandFeedback::LoopTap(float loopDelay, float initialDelay) {
 }
 
 void TutorialHandFeedback::StopLoopTap() {
-    if (UiTutorialHand* hand = layer_.tutorialHand()) hand->StopLoopTap();
+    if (UiTutorialHand* hand = layer_.existingTutorialHand()) hand->StopLoopTap();
 }
 
 void TutorialHandFeedback::Follow(const tf::Transform* follow, float speed, tf::Camera* worldCamera) {
@@ -136,7 +135,7 @@ void TutorialHandFeedback::Follow(const tf::RectTransform* follow, float speed) 
 }
 
 void TutorialHandFeedback::StopFollow() {
-    if (UiTutorialHand* hand = layer_.tutorialHand()) hand->StopFollow();
+    if (UiTutorialHand* hand = layer_.existingTutorialHand()) hand->StopFollow();
     layer_.HandTargetStopFollow();
 }
 
@@ -174,10 +173,10 @@ tf::Routine TutorialHandFeedback::SwipingRight(float distance, float inTime) {
 
 tf::Routine TutorialHandFeedback::MovingToPoint(tf::Vector2 point, float inTime) {
     UiTutorialHand* hand = layer_.tutorialHand();
-    if (!hand) co_return;
-    auto done = std::make_shared<bool>(false);
-    hand->MoveTo(point, inTime, [done] { *done = true; });
-    if (!*done) co_await tf::Wait::Until([done] { return *done; });
+    if (!hand || !hand->rectTransform()) co_return;
+    // The glide itself, run inside this routine: it is over when this one is.
+    hand->BeginGlide();
+    co_await hand->MovingTo(point, inTime, nullptr);
 }
 
 tf::Routine TutorialHandFeedback::MovingTo(const tf::Vector3& worldPosition, float inTime, tf::Camera* fromCamera) {
@@ -193,19 +192,19 @@ tf::Routine TutorialHandFeedback::MovingTo(const tf::RectTransform* rectTransfor
 }
 
 bool TutorialHandFeedback::IsShowing() const {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     return hand && hand->IsShowing();
 }
 bool TutorialHandFeedback::IsBeingHold() const {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     return hand && hand->IsHold();
 }
 bool TutorialHandFeedback::IsLoopingTap() const {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     return hand && hand->IsLoopingTap();
 }
 bool TutorialHandFeedback::IsFollowing() const {
-    UiTutorialHand* hand = layer_.tutorialHand();
+    UiTutorialHand* hand = layer_.existingTutorialHand();
     return hand && hand->IsFollowing();
 }
 

@@ -26,13 +26,12 @@ tf::RoutineHandle UiCollectObject::MoveTo(const tf::RectTransform* target, std::
     if (!data) return {};
     _target = const_cast<tf::RectTransform*>(target);
     _onEnd = std::move(onEnd);
-    _flight = UiFeedback::Host(Moving(this, _target, std::move(data), nullptr, layerSize));
+    _flight = UiFeedback::Host(Moving(this, _target, std::move(data), layerSize));
     return _flight;
 }
 
 tf::Routine UiCollectObject::Moving(tf::Ref<UiCollectObject> self, tf::Ref<tf::RectTransform> target,
-                                    std::shared_ptr<UiCollectData> data, std::function<void(UiCollectObject*)> onEnd,
-                                    tf::Vector2 layerSize) {
+                                    std::shared_ptr<UiCollectData> data, tf::Vector2 layerSize) {
     tf::RectTransform* rt = self->rectTransform();
     if (!rt) co_return;
     const tf::Vector2 start = rt->anchoredPosition();
@@ -57,7 +56,6 @@ tf::Routine UiCollectObject::Moving(tf::Ref<UiCollectObject> self, tf::Ref<tf::R
         co_await tf::Wait::NextFrame();
     }
     if (!self) co_return;
-    (void)onEnd;
     self->_flight = {};
     self->Arrive(targetPoint());
 }

@@ -38,8 +38,7 @@ public:
 
 private:
     static tf::Routine Moving(tf::Ref<UiCollectObject> self, tf::Ref<tf::RectTransform> target,
-                              std::shared_ptr<UiCollectData> data, std::function<void(UiCollectObject*)> onEnd,
-                              tf::Vector2 layerSize);
+                              std::shared_ptr<UiCollectData> data, tf::Vector2 layerSize);
     void Arrive(tf::Vector2 point);
     bool _cached = false;
     tf::Image* m_image = nullptr;

@@ -246,13 +246,13 @@ UiFeedbackObject* UiFeedback::StartFeedback(const tf::AssetRef<UiFeedbackData>& 
     // The end callback is in place before the routine starts: a zero-length one ends inside Host.
     object->Playing({}, std::move(onEnd));
     tf::Ref<UiFeedbackObject> ref(object);
-    tf::RoutineHandle routine = Host(PlayRoutine(this, object, std::move(chosen), start, nullptr));
+    tf::RoutineHandle routine = Host(PlayRoutine(this, object, std::move(chosen), start));
     if (ref && tf::Routines::IsRunning(routine)) object->Playing(routine);
     return object;
 }
 
 tf::Routine UiFeedback::PlayRoutine(tf::Ref<UiFeedback> layer, tf::Ref<UiFeedbackObject> object,
-                                    std::shared_ptr<UiFeedbackData> data, Source source, std::function<void()> onEnd) {
+                                    std::shared_ptr<UiFeedbackData> data, Source source) {
     tf::RectTransform* rt = object->rectTransform();
     tf::Vector2 base = source.point;
     const tf::Vector2 drift = data->Velocity * data->Duration;
@@ -284,8 +284,7 @@ tf::Routine UiFeedback::PlayRoutine(tf::Ref<UiFeedback> layer, tf::Ref<UiFeedbac
         base = layer->GetPosition(source.camera.get(), source.follow->position());
     if (fadeOut > 0) object->SetAlpha(0);
     if (rt) rt->SetAnchoredPosition(base + drift);
-    (void)onEnd;
-    object->Ended();
+    object->Ended();  // the caller's onEnd, then OnEnd: back to the pool
 }
 
 void UiFeedback::MakeRoom(tf::GameObject* prefab) {

@@ -121,6 +121,8 @@ public:
     tf::GameObject* TemplateOf(const tf::AssetRef<tf::Prefab>& prefab);
     // The tutorial hand, made from `_tutorialHandPrefab` on first use (hidden).
     Tutorial::UiTutorialHand* tutorialHand();
+    // The hand if it was made already; never makes it (for queries and teardown).
+    Tutorial::UiTutorialHand* existingTutorialHand() const { return m_tutorialHand.get(); }
 
     // Where a text or icon starts: a fixed point, or the canvas point of a moving world object.
     struct Source {
@@ -145,7 +147,7 @@ public:
 
 private:
     static tf::Routine PlayRoutine(tf::Ref<UiFeedback> layer, tf::Ref<UiFeedbackObject> object,
-                                   std::shared_ptr<UiFeedbackData> data, Source source, std::function<void()> onEnd);
+                                   std::shared_ptr<UiFeedbackData> data, Source source);
     static tf::Routine FollowRoutine(tf::Ref<UiFeedback> layer, tf::Ref<tf::Transform> world, tf::Ref<tf::Camera> camera,
                                      tf::Ref<tf::RectTransform> rect);
 

@@ -175,12 +175,15 @@ tf::Routine UiTutorialHand::MovingTo(tf::Vector2 to, float inTime, OnEnd onEnd) 
     if (onEnd) onEnd();
 }
 
-void UiTutorialHand::MoveTo(const tf::Vector2& uiPoint, float inTime, OnEnd onEnd) {
-    tf::RectTransform* rt = rectTransform();
-    if (!rt) return;
+void UiTutorialHand::BeginGlide() {
     if (!_isShowing) Show();
     StopMover();
-    rt->SetAnchors({0, 0}, {0, 0});
+    if (tf::RectTransform* rt = rectTransform()) rt->SetAnchors({0, 0}, {0, 0});
+}
+
+void UiTutorialHand::MoveTo(const tf::Vector2& uiPoint, float inTime, OnEnd onEnd) {
+    if (!rectTransform()) return;
+    BeginGlide();
     _mover = UiFeedback::Host(MovingTo(uiPoint, inTime, std::move(onEnd)));
 }
 

@@ -64,6 +64,9 @@ public:
     void MoveTo(const tf::Vector2& uiPoint, float inTime = DEFAULT_MOVE_TIME, OnEnd onEnd = nullptr);
     void MoveFromTo(const tf::Vector2& fromUiPoint, const tf::Vector2& toUiPoint, float inTime = DEFAULT_MOVE_TIME,
                     OnEnd onEnd = nullptr);
+    // What a glide does before it moves: shows the hand, stops the glide or chase, anchors (0, 0). Then
+    // MovingTo can run inside another routine.
+    void BeginGlide();
     // The followed rectangle must share the hand's parent and anchoring (the layer's hand target does).
     void Follow(const tf::RectTransform* follow, float speed = DEFAULT_MOVE_SPEED);
     void StopFollow();

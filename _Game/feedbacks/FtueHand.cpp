@@ -4,6 +4,7 @@
 #include "MorvalenTools/tutorial/UiTutorialHand.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/tile_puzzle/TilesGrid.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -38,17 +39,21 @@ void FtueHand::OnEnable() { StartCoroutine(Demonstrate()); }
 
 void FtueHand::OnDisable() {
     // The routine stopped with this object; the hand, whose gestures run elsewhere, goes too.
+    // Never makes the hand: this also runs while everything is torn down.
     UiFeedback* layer = UiFeedback::Instance();
-    if (!layer || !layer->tutorialHand()) return;
-    auto& hand = layer->TutorialHand;
-    hand.StopLoopTap();
-    if (hand.IsBeingHold()) hand.Hold(false);
-    hand.HideInstantly();
+    if (!layer || !layer->existingTutorialHand()) return;
+    // Let go without Hold(false), which would fade the hand in again.
+    auto* hand = layer->existingTutorialHand();
+    if (hand->IsHold()) {
+        hand->SetIsHold(false);
+        if (auto* animator = hand->_animator.get()) animator->SetBool(hand->HOLD, false);
+    }
+    layer->TutorialHand.HideInstantly();
 }
 
 tf::Routine FtueHand::Demonstrate() {
     co_await tf::Wait::RealSeconds(firstDelay);
-    UiFeedback* layer = UiFeedback::Instance();
+    tf::Ref<UiFeedback> layer = UiFeedback::Instance();
     if (!layer || !layer->tutorialHand()) co_return;
     tf::Ref<TilePuzzle> puzzle = tf::FindObjectOfType<TilePuzzle>();
     // Shown, settled and framed by its camera (which slides in with it), as the bot waits for it.
@@ -57,7 +62,6 @@ tf::Routine FtueHand::Demonstrate() {
         const tf::Camera* camera = puzzle->overlayCamera.get();
         return camera && std::fabs(camera->transform()->position().y) < 1e-3f && !tf::Tweens::IsTweening(camera->transform());
     };
-    auto arrived = std::make_shared<bool>(false);
     auto& hand = layer->TutorialHand;
     while (puzzle) {
         // Polled, not Wait::Until: no awaiter holding a function is made inside this loop.
@@ -65,7 +69,7 @@ tf::Routine FtueHand::Demonstrate() {
             if (!puzzle) co_return;
             co_await tf::Wait::NextFrame();
         }
-        if (!puzzle || !UiFeedback::Exists()) co_return;
+        if (!puzzle || !layer) co_return;
         const PuzzleBot::Plan plan = Choose(*puzzle);
         const tf::Vector2Int target = plan.axis == DragMode::Vertical ? plan.cell + tf::Vector2Int(0, plan.cells)
                                                                       : plan.cell + tf::Vector2Int(plan.cells, 0);
@@ -75,14 +79,15 @@ tf::Routine FtueHand::Demonstrate() {
         co_await hand.Showing();
         hand.Hold(true);
         co_await tf::Wait::RealSeconds(0.15f);
-        *arrived = false;
-        layer->tutorialHand()->MoveTo(layer->GetPosition(tf::Vector2(b.x, b.y)), dragTime, [arrived] { *arrived = true; });
-        while (!*arrived) co_await tf::Wait::NextFrame();
+        layer->tutorialHand()->BeginGlide();
+        co_await layer->tutorialHand()->MovingTo(layer->GetPosition(tf::Vector2(b.x, b.y)), dragTime, nullptr);
         co_await tf::Wait::RealSeconds(0.15f);
+        if (!layer) co_return;
         hand.Hold(false);
         co_await hand.Hiding();
         ++_shown;
         co_await tf::Wait::RealSeconds(pause);
+        if (!layer) co_return;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "_Game/level/BasicSceneLevel.h"
 
+#include "MorvalenTools/ads/Advertisement.h"
+#include "_Game/Menus/MenuStart.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
@@ -9,6 +11,13 @@ namespace Game {
 TF_REGISTER_TYPE(BasicSceneLevel, "BasicSceneLevel", "Game.BasicSceneLevel");
 
 void BasicSceneLevel::Start() {
+    // A level plays with the banner at the bottom (the safe area makes room for it) from the player's
+    // tap until the level goes; nothing else in the flow shows an ad. Without the service, or with ads
+    // off, nothing shows.
+    if (auto* start = Menus::MenuStart::Instance())
+        start->OnStart.Add([] {
+            if (auto* ads = MorvalenTools::VeskManager::Advertisement::Existing()) ads->ShowBanner(false);
+        });
     tf::Camera* main = tf::Camera::main();
     tf::Camera* overlay = tilePuzzle ? tilePuzzle->overlayCamera.get() : nullptr;
     if (!main || !overlay || main == overlay) return;
@@ -19,6 +28,7 @@ void BasicSceneLevel::Start() {
 }
 
 void BasicSceneLevel::OnDestroy() {
+    if (auto* ads = MorvalenTools::VeskManager::Advertisement::Existing()) ads->HideBanner();
     tf::Camera* main = _stackedOn.get();
     tf::Camera* overlay = tilePuzzle ? tilePuzzle->overlayCamera.get() : nullptr;
     if (!main) return;

@@ -1,6 +1,7 @@
 // BasicSceneLevel: the root of every level scene, found by the loader as the level's content. It holds
 // the level's puzzle controller and the level's puzzle settings, and while it lives it stacks the
-// puzzle's overlay camera on the main camera (the start scene's), so the puzzle draws over the level.
+// puzzle's overlay camera on the main camera (the start scene's), so the puzzle draws over the level,
+// and shows the banner ad from the first tap until the level is unloaded.
 //   auto* level = dynamic_cast<Game::BasicSceneLevel*>(LoaderManager::Instance()->ActiveContent());
 //   level->TilePuzzle()->Setup(data->Width(), data->Height(), data->StartLevel(), weapon);
 #pragma once

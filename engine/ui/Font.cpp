@@ -125,9 +125,9 @@ bool Font::Load(std::vector<std::uint8_t> bytes) {
     kerning_.clear();
     full_ = false;
 
-    std::u32string ascii;
-    for (char32_t c = 32; c < 127; ++c) ascii.push_back(c);
-    Prewarm(ascii);
+    // Only what counters redraw is made ahead: every other glyph on its first use. A distance field is
+    // the costly part of a glyph, and making all of ASCII took most of the game's start-up.
+    Prewarm(U" 0123456789+-%.,:/x");
     char32_t fb = HasGlyph(0x25A1) ? 0x25A1 : U'?';
     fallback_ = GetGlyph(fb);
     return true;

@@ -49,8 +49,12 @@ void ReadyToPlayHandler::Execute() {
     if (auto* touch = input ? TouchInputHandler::TOUCH_MANAGER() : nullptr) {
         // A level that was reloaded before its first touch left its wait behind: only the newest level
         // starts on the next touch, and only once.
-        if (_pending) touch->OnNextDown.Remove(_pending);
+        if (_pending) {
+            touch->OnNextDown.Remove(_pending);
+            if (auto waiting = _waiting.lock()) waiting->Abandon();  // it will never continue
+        }
         tf::EngineLoop::AtShutdown([] { _pending = 0; });  // tokens belong to one run's touch manager
+        _waiting = self;
         WaitForTouch(self, *touch);
     } else
         tf::Log::Error("[FRAMEWORK] There is no touch input to start the level with");

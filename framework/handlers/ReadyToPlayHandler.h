@@ -21,6 +21,7 @@ public:
 private:
     static void WaitForTouch(const std::shared_ptr<FrameworkHandler>& self, MorvalenTools::TouchInput::TouchManager& touch);
     static inline std::uint64_t _pending = 0;  // the wait for the first touch not yet met
+    static inline std::weak_ptr<FrameworkHandler> _waiting;  // the step that waits
 };
 
 }  // namespace MorvalenFramework

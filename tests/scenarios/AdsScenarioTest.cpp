@@ -309,6 +309,7 @@ TEST(AdsGolden, ARewardedVideoMidCountAndTheBanner) {
     test::OffscreenRender gl(runner, 540, 960);
     ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
     SimulatedAdNetwork::SetModeOverride(AdNetworkMode::Fill);
+    runner.loop().RunBootHooks();  // the device services size the banner, whichever test ran before
     LogCapture log;
     ASSERT_NE(FileSceneSource::LoadStartScene("Ads"), nullptr);
     ASSERT_TRUE(runner.RunUntil([] { return Advertisement::Instance()->IsRewardedVideoAvailable(); }, 60 * 4));

@@ -19,6 +19,7 @@
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugPanel.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouches.h"
 #include "engine/object/GameObject.h"
@@ -214,6 +215,29 @@ TEST_F(LevelFlow, WithNoLevelToLoadTheLoadingScreenSaysSoAndTheGameRunsOn) {
     EXPECT_EQ(runner->framesRun(), before + 10);
     first->_sceneReference.sceneBuildIndex = a;
     second->_sceneReference.sceneBuildIndex = b;
+}
+
+TEST(LevelDebugSection, TheDebugPanelWinsTheLevelAndGoesToAnyLevel) {
+    tf::test::TempDir dir;
+    tf::EngineRunner runner(tf::EngineConfig{.dataPath = dir.path()});
+    tf::DebugPanel& panel = tf::DebugPanel::Attach(runner.loop());
+    runner.loop().RunBootHooks();
+    tf::Input::SetSource(std::make_unique<tf::ScriptedTouches>());
+    tf::LogCapture log;
+    ASSERT_NE(tf::FileSceneSource::LoadStartScene(), nullptr);
+    auto ready = [&](int n) { return runner.RunUntil([&] { return log.Count(tf::LogLevel::Info, "Ready to play") >= n; }, 1200); };
+    ASSERT_TRUE(ready(1));
+    panel.SetOpen(true);
+    ASSERT_TRUE(panel.Press("Level", "Win level"));
+    ASSERT_TRUE(ready(2));
+    EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 1);
+    ASSERT_TRUE(panel.Press("Level", "Lose level"));
+    ASSERT_TRUE(ready(3));
+    EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 1);
+    Game::LevelDebug::GoToLevel(-5);  // a negative level is the first one
+    ASSERT_TRUE(ready(4));
+    EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 0);
+    EXPECT_EQ(log.Count(tf::LogLevel::Error), 0);
 }
 
 }  // namespace

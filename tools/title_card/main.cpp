@@ -145,11 +145,13 @@ void Emblem(Canvas& c, V2 at, float s) {
     c.Fill([&](V2 p) { return Circle(Turn(p, at, a1), {at.x, at.y + 0.78f * s}, 0.2f * s); }, Hex(0x56CCF2));
     // Axe: haft and a curved head, turned the other way.
     const float a2 = -40;
+    // A bearded head: a wide convex edge away from the haft, hollowed toward it, on a socket.
     auto head = [&](V2 q) {
-        float body = Circle(q, {at.x + 0.45f * s, at.y - 2.0f * s}, 0.85f * s);
-        float cut = Circle(q, {at.x + 1.55f * s, at.y - 2.0f * s}, 0.55f * s);
-        float keep = RoundRect(q, {at.x + 0.55f * s, at.y - 2.0f * s}, {0.75f * s, 0.9f * s}, 0.05f * s);
-        return std::max({body, -cut, keep});
+        float body = Circle(q, {at.x + 0.3f * s, at.y - 2.0f * s}, 0.95f * s);
+        float keep = RoundRect(q, {at.x + 0.68f * s, at.y - 2.0f * s}, {0.58f * s, 0.9f * s}, 0.08f * s);
+        float hollow = Circle(q, {at.x - 0.15f * s, at.y - 2.0f * s}, 0.55f * s);
+        float socket = RoundRect(q, {at.x + 0.15f * s, at.y - 2.0f * s}, {0.28f * s, 0.3f * s}, 0.08f * s);
+        return std::min(std::max({body, keep, -hollow}), socket);
     };
     auto axe = [&](V2 p) {
         V2 q = Turn(p, at, a2);
@@ -158,9 +160,9 @@ void Emblem(Canvas& c, V2 at, float s) {
     c.Fill([&](V2 p) { return axe(p) - 0.09f * s; }, kOutline);
     c.Fill([&](V2 p) { return RoundRect(Turn(p, at, a2), {at.x, at.y - 0.7f * s}, {0.13f * s, 2.1f * s}, 0.1f * s); }, Hex(0x9C6644));
     c.Fill([&](V2 p) { return head(Turn(p, at, a2)); }, Hex(0xA0A8B8));
-    c.Fill([&](V2 p) {
+    c.Fill([&](V2 p) {  // the bright cutting edge
         V2 q = Turn(p, at, a2);
-        return std::max(head(q), -Circle(q, {at.x + 0.25f * s, at.y - 2.0f * s}, 0.75f * s));
+        return std::max(head(q), -Circle(q, {at.x + 0.12f * s, at.y - 2.0f * s}, 0.9f * s));
     }, Hex(0xDDE3EC));
 }
 

@@ -10,29 +10,33 @@ TF_REGISTER_TYPE(LevelSequenceByLoopAndStep, "LevelSequenceByLoopAndStep",
                  "MorvalenTools.LoaderManager.Sequence.LevelSequenceByLoopAndStep");
 
 namespace {
-// Seeds wrap around like the 32-bit sums they are.
+// Seeds and the generator's words wrap around like the 32-bit sums they are (a seed above the
+// generator's constant makes its first word negative).
 int WrappingAdd(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+int WrappingSub(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 }  // namespace
 
 SubtractiveRandom::SubtractiveRandom(std::int32_t seed) {
     const std::int32_t t = seed == INT32_MIN ? MBIG : std::abs(seed);
-    std::int32_t mj = 161803398 - t;
+    std::int32_t mj = WrappingSub(161803398, t);
     _state[55] = mj;
     std::int32_t mk = 1;
     for (int i = 1; i < 55; ++i) {
         const int ii = (21 * i) % 55;
         _state[static_cast<std::size_t>(ii)] = mk;
-        mk = mj - mk;
-        if (mk < 0) mk += MBIG;
+        mk = WrappingSub(mj, mk);
+        if (mk < 0) mk = WrappingAdd(mk, MBIG);
         mj = _state[static_cast<std::size_t>(ii)];
     }
     for (int k = 0; k < 4; ++k)
         for (int i = 1; i < 56; ++i) {
             auto& s = _state[static_cast<std::size_t>(i)];
-            s -= _state[static_cast<std::size_t>(1 + (i + 30) % 55)];
-            if (s < 0) s += MBIG;
+            s = WrappingSub(s, _state[static_cast<std::size_t>(1 + (i + 30) % 55)]);
+            if (s < 0) s = WrappingAdd(s, MBIG);
         }
     _inext = 0;
     _inextp = 21;
@@ -41,9 +45,9 @@ SubtractiveRandom::SubtractiveRandom(std::int32_t seed) {
 std::int32_t SubtractiveRandom::Next() {
     if (++_inext >= 56) _inext = 1;
     if (++_inextp >= 56) _inextp = 1;
-    std::int32_t v = _state[static_cast<std::size_t>(_inext)] - _state[static_cast<std::size_t>(_inextp)];
+    std::int32_t v = WrappingSub(_state[static_cast<std::size_t>(_inext)], _state[static_cast<std::size_t>(_inextp)]);
     if (v == MBIG) --v;
-    if (v < 0) v += MBIG;
+    if (v < 0) v = WrappingAdd(v, MBIG);
     _state[static_cast<std::size_t>(_inext)] = v;
     return v;
 }
