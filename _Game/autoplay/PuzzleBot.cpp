@@ -1,6 +1,10 @@
 #include "_Game/autoplay/PuzzleBot.h"
 
+#include "_Game/Menus/MenuDefeat.h"
 #include "_Game/Menus/MenuStart.h"
+#include "_Game/Menus/MenuVictory.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "_Game/tile_puzzle/Tile.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/tile_puzzle/TilesGrid.h"
@@ -103,7 +107,7 @@ void PuzzleBot::Update() {
         if (!touches_->finished()) return;
         dragging_ = false;
         ++drags_;
-        resumeAt_ = tf::Time::unscaledTimeAsDouble() + pauseAfterRelease;
+        resumeAt_ = tf::Time::unscaledTimeAsDouble() + pauseAfterRelease + (1 - skill) * 2.5f;
         Released.Invoke(current_);
         return;
     }
@@ -113,13 +117,29 @@ void PuzzleBot::Update() {
         resumeAt_ = tf::Time::unscaledTimeAsDouble() + pauseAfterRelease;
         return;
     }
-    if (tf::Time::unscaledTimeAsDouble() < resumeAt_) return;
+    if (tap_ && touches_->finished()) {
+        touches_->Now().Down(0, *tap_);
+        touches_->After(2).Up(0, *tap_);
+        tap_.reset();
+        tapping_ = true;
+        ++taps_;
+        return;
+    }
+    if (tf::Time::unscaledTimeAsDouble() < resumeAt_ || !touches_->finished()) return;
     // A level waiting for its first touch: tap the start menu as a player would.
     if (const auto* start = Menus::MenuStart::Existing();
         start && start->State() == MorvalenTools::Menus::Menu::States::Shown) {
         const tf::Vector2 centre(static_cast<float>(tf::Screen::width()) / 2, static_cast<float>(tf::Screen::height()) / 2);
         touches_->Now().Down(0, centre);
         touches_->After(2).Up(0, centre);
+        tapping_ = true;
+        ++taps_;
+        return;
+    }
+    // A level's end: the victory or defeat screen's button, pressed once the menu has settled.
+    if (auto point = EndMenuButton()) {
+        touches_->Now().Down(0, *point);
+        touches_->After(2).Up(0, *point);
         tapping_ = true;
         ++taps_;
         return;
@@ -133,6 +153,10 @@ void PuzzleBot::Update() {
     std::vector<Plan> plans = CandidateDrags(grid);
     if (plans.empty()) return;
     Plan plan = plans[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(plans.size())))];
+    if (skill < 1 && rng_.Range(0.f, 1.f) < (1 - skill) * 0.6f && RandomDrag(grid, plan)) {
+        Script(*puzzle, plan);
+        return;
+    }
     // Any tile of the block's first line: the puzzle captures the whole block from it.
     if (plan.axis == DragMode::Vertical)
         plan.cell.x = rng_.Range(0, grid.Width());
@@ -158,13 +182,47 @@ void PuzzleBot::Script(const TilePuzzle& puzzle, const Plan& plan) {
 
     touches_->Now().Down(0, from);
     touches_->After(1).Move(0, from + dir * nudgePixels);
-    const int frames = std::max(moveFrames, 1);
+    const int frames = std::max(moveFrames + static_cast<int>((1 - skill) * 24), 1);
     for (int i = 1; i <= frames; ++i)
         touches_->After(1).Move(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
     touches_->After(1).Up(0, to);
     current_ = plan;
     dragging_ = true;
 }
+
+namespace {
+template <class M>
+std::optional<tf::Vector2> ButtonOf(const M* menu) {
+    if (!menu || menu->State() != MorvalenTools::Menus::Menu::States::Shown || !menu->_button) return std::nullopt;
+    const tf::Vector3 p = menu->_button->transform()->position();
+    const auto* canvas = menu->_button->gameObject()->template GetComponentInParent<tf::Canvas>();
+    const tf::Camera* camera = canvas ? canvas->renderCamera() : nullptr;
+    if (!camera) return tf::Vector2(p.x, p.y);  // an overlay canvas lays out in pixels
+    const tf::Vector3 s = camera->WorldToScreenPoint(p);
+    return tf::Vector2(s.x, s.y);
+}
+}  // namespace
+
+std::optional<tf::Vector2> PuzzleBot::EndMenuButton() const {
+    if (auto p = ButtonOf(Menus::MenuVictory::Existing())) return p;
+    return ButtonOf(Menus::MenuDefeat::Existing());
+}
+
+// A drag of a random line by a random number of cells: what a hesitant player does.
+bool PuzzleBot::RandomDrag(const TilesGrid& grid, Plan& plan) {
+    const bool rows = rng_.Range(0, 2) == 0;
+    const int n = rows ? grid.Height() : grid.Width();
+    if (n < 2) return false;
+    const int line = rng_.Range(0, n);
+    int to = rng_.Range(0, n - 1);
+    if (to >= line) ++to;
+    plan.axis = rows ? DragMode::Vertical : DragMode::Horizontal;
+    plan.cell = rows ? tf::Vector2Int(rng_.Range(0, grid.Width()), line) : tf::Vector2Int(line, rng_.Range(0, grid.Height()));
+    plan.cells = to - line;
+    return grid.GetTile(plan.cell) != nullptr;
+}
+
+void PuzzleBot::Tap(tf::Vector2 screenPoint) { tap_ = screenPoint; }
 
 PuzzleBot* InstallPuzzleBot(std::uint32_t seed) {
     if (auto* existing = tf::FindObjectOfType<PuzzleBot>(true)) return existing;

@@ -49,10 +49,17 @@ public:
     // Real seconds to wait after a release before the next press (the puzzle's lock is 0.2 s).
     float pauseAfterRelease = 0.25f;
 
+    // 0..1: below 1 the bot pauses longer between drags, drags more slowly and now and then makes a
+    // drag that adds no join (it may break some): a weaker player. 1 plays as fast and clean as it can.
+    float skill = 1;
+
     // Raised after each scripted drag has been released (the puzzle has handled the up).
     tf::Event<const Plan&> Released;
 
     void Seed(std::uint32_t seed) { rng_.Seed(seed); }
+    void SetSkill(float value) { skill = value < 0 ? 0.f : value > 1 ? 1.f : value; }
+    // A tap at a screen point (a start screen, a menu button), played once no drag is under way.
+    void Tap(tf::Vector2 screenPoint);
     int dragsPlayed() const { return drags_; }
     // Taps given to the start menu.
     int tapsPlayed() const { return taps_; }
@@ -66,6 +73,8 @@ public:
     void Update() override;
 
 private:
+    std::optional<tf::Vector2> EndMenuButton() const;
+    bool RandomDrag(const Game::Scripts::TilePuzzle::TilesGrid& grid, Plan& plan);
     bool ReadyToPlay(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle) const;
     void Script(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle, const Plan& plan);
 
@@ -77,6 +86,7 @@ private:
     Plan current_;
     double resumeAt_ = 0;
     int drags_ = 0;
+    std::optional<tf::Vector2> tap_;
     int taps_ = 0;
 };
 

@@ -50,6 +50,7 @@ struct Options {
     long long seed = 1;
     bool seedGiven = false;
     bool sizeGiven = false;
+    float autoplaySkill = 1;
     int width = 540, height = 960;
     std::string screenshot, recordInput, replayInput, scene;
 };
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
     cli.Option("audio-log", "FILE", "write every sound started (time, ID, channel, volume) to FILE");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
+    cli.Option("autoplay-skill", "P", "with --autoplay: the bot's skill from 0 (slow and clumsy) to 1 (default)");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
     cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
     Options o;
     constexpr long long kMaxSeed = std::numeric_limits<std::uint32_t>::max();
     if (!cli.GetInt("frames", o.frames, 1, std::numeric_limits<int>::max()) || !cli.GetInt("seed", o.seed, 0, kMaxSeed) ||
-        !cli.GetSize("window", o.width, o.height))
+        !cli.GetSize("window", o.width, o.height) || !cli.GetFloat("autoplay-skill", o.autoplaySkill, 0.f, 1.f))
         return Fail(cli.error());
     o.seedGiven = cli.Has("seed");
     o.sizeGiven = cli.Has("window");
@@ -279,7 +281,8 @@ int main(int argc, char** argv) {
             if (!tf::FindObjectOfType<MorvalenFramework::AppStarter>(true)) AnalyticsService::StartForLaunch();
         });
     }
-    if (cli.Has("autoplay") && o.replayInput.empty()) Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed));
+    if (cli.Has("autoplay") && o.replayInput.empty())
+        Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed))->SetSkill(o.autoplaySkill);
 
     if (o.mode == Mode::Screenshot) {
         int code = tf::RunScreenshot(runner, o.screenshot, static_cast<int>(o.frames), o.width, o.height);

@@ -71,6 +71,19 @@ bool CommandLine::GetInt(const std::string& name, long long& out, long long min,
     return true;
 }
 
+bool CommandLine::GetFloat(const std::string& name, float& out, float min, float max) const {
+    auto v = Get(name);
+    if (!v) return true;
+    float f = 0;
+    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), f);
+    if (ec != std::errc() || v->empty() || p != v->data() + v->size() || !(f >= min && f <= max)) {
+        error_ = fmt::format("option '--{}' expects a number from {} to {}, got '{}'", name, min, max, *v);
+        return false;
+    }
+    out = f;
+    return true;
+}
+
 bool CommandLine::GetSize(const std::string& name, int& w, int& h) const {
     auto v = Get(name);
     if (!v) return true;

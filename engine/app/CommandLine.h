@@ -23,6 +23,8 @@ public:
     // number, or out of that range. `out` is left alone when the option is absent.
     bool GetInt(const std::string& name, long long& out, long long min = LLONG_MIN, long long max = LLONG_MAX) const;
     // "WxH" with both sizes positive.
+    // A decimal number within [min, max]; absent: `out` unchanged and true.
+    bool GetFloat(const std::string& name, float& out, float min, float max) const;
     bool GetSize(const std::string& name, int& w, int& h) const;
 
     const std::string& error() const { return error_; }

@@ -1,0 +1,245 @@
+#include "_Game/combat/CombatManager.h"
+
+#include "MorvalenTools/core/CoroutineService.h"
+#include "_Game/Menus/MenuStart.h"
+#include "_Game/combat/CombatFlow.h"
+#include "_Game/combat/Enemy.h"
+#include "_Game/combat/Player.h"
+#include "_Game/combat/ZoneTrigger.h"
+#include "_Game/saves/PlayerSave.h"
+#include "_Game/saves/SaveMaster.h"
+#include "_Game/sound/GameSoundEvents.h"
+#include "_Game/tile_puzzle/TilePuzzle.h"
+#include "_Game/tile_puzzle/TilePuzzleData.h"
+#include "_Game/tile_puzzle/WeaponData.h"
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <limits>
+
+namespace Game::Scripts::Combat {
+
+TF_REGISTER_TYPE(CombatManager, "CombatManager", "_Game.Scripts.Combat.CombatManager");
+
+void CombatManager::Visit(tf::FieldVisitor& visitor) { Fields(visitor); }
+
+using Game::Scripts::TilePuzzle::DragMode;
+using Game::Scripts::TilePuzzle::TilePuzzleData;
+using Game::Scripts::TilePuzzle::WeaponData;
+
+
+namespace {
+const std::vector<tf::Ref<Enemy>>& NoEnemies() {
+    static const std::vector<tf::Ref<Enemy>> none;
+    return none;
+}
+}  // namespace
+
+void CombatManager::Awake() {
+    Singleton<CombatManager>::Awake();
+    if (Instance() != this) return;
+    // The start menu's one-shot event starts the run (in the Arena, ArenaDriver does).
+    if (auto* start = Menus::MenuStart::Instance()) start->OnStart.Add(this, &CombatManager::StartRun);
+    if (auto* puzzle = tilePuzzle.get()) {
+        puzzle->ConnectionValidated.Add(this, &CombatManager::OnConnectionValidated);
+        puzzle->PuzzleCompleted.Add(this, &CombatManager::OnPuzzleCompleted);
+        _subscribedPuzzle = puzzle;
+    }
+    const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
+    const int saved = save ? save->level : 0;
+    _currentLevel = saved + 1;
+    if (saved == 0)
+        if (Player* p = _player.get()) p->SetWaitingForPuzzle(true);
+}
+
+void CombatManager::OnDestroy() {
+    if (auto* puzzle = _subscribedPuzzle.get()) {
+        puzzle->ConnectionValidated.Remove(this, &CombatManager::OnConnectionValidated);
+        puzzle->PuzzleCompleted.Remove(this, &CombatManager::OnPuzzleCompleted);
+    }
+    if (auto* start = Menus::MenuStart::Existing()) start->OnStart.Remove(this, &CombatManager::StartRun);
+    if (Player* p = _player.get()) p->OnDefeated.Remove(this, &CombatManager::OnPlayerDefeated);
+    for (auto& e : _subscribedEnemies)
+        if (e) e->OnDefeated.Remove(this, &CombatManager::OnEnemyDefeated);
+    Singleton<CombatManager>::OnDestroy();
+}
+
+void CombatManager::RegisterPlayer(Player& player) {
+    _player = &player;
+    player.OnDefeated.Add(this, &CombatManager::OnPlayerDefeated);
+}
+
+void CombatManager::StartRun() {
+    CombatFlow::ShowRunMenus();
+    if (Player* p = _player.get()) p->RunState();
+}
+
+void CombatManager::StartFight(ZoneTrigger& zone) {
+    if (_currentLevel == 1) CombatFlow::NextFtue();
+    if (auto* puzzle = tilePuzzle.get()) {
+        puzzle->EnablePuzzle();
+        puzzle->ShowPuzzle();
+    }
+    _currentZone = &zone;
+    for (auto& ref : zone.Enemies()) {
+        Enemy* enemy = ref.get();
+        if (!enemy || !enemy->gameObject()->activeInHierarchy()) continue;
+        enemy->OnDefeated.Add(this, &CombatManager::OnEnemyDefeated);
+        _subscribedEnemies.emplace_back(enemy);
+        enemy->WakeUp();
+    }
+    if (Player* p = _player.get()) p->FightingState();
+}
+
+void CombatManager::OnConnectionValidated(tf::Vector3 screenPoint, DragMode direction) {
+    Player* p = _player.get();
+    if (p) p->AddCombo();
+    CombatFlow::PlayPlayerRewardFx(screenPoint, direction, p ? p->FxRoot() : tf::Vector3(0));
+    if (_currentLevel == 1) {
+        if (p) p->SetWaitingForPuzzle(false);
+        CombatFlow::NextFtue();
+    }
+}
+
+void CombatManager::OnPuzzleCompleted(tf::Vector3 top, tf::Vector3 bottom, tf::Vector3 left, tf::Vector3 right) {
+    if (_combatFinished) return;
+    auto* puzzle = tilePuzzle.get();
+    std::shared_ptr<WeaponData> forged = puzzle ? puzzle->WeaponDataAsset() : nullptr;
+    std::shared_ptr<TilePuzzleData> data = CombatFlow::LevelPuzzleData(*this);
+    if (!data) {
+        tf::Log::Error("[CombatManager] the level has no puzzle data");
+        return;
+    }
+    if (_puzzleIndex < std::numeric_limits<int>::max()) ++_puzzleIndex;
+    if (PlayerSave* save = SaveMaster::GetSave<PlayerSave>(); save && forged) save->AddSeenWeapon(*forged);
+    std::shared_ptr<WeaponData> next = data->GetRandomWeaponData(_puzzleIndex);
+    if (next) next->SetLevel(data->StartLevel() + _puzzleIndex);
+    Player* p = _player.get();
+    CombatFlow::PlayPuzzleFinishFx(top, bottom, left, right, p ? p->FxRoot() : tf::Vector3(0));
+    tf::Ref<CombatManager> self(this);
+    CoroutineService::Delay(kEquipDelay, [self, forged, data, next] {
+        if (self) self->StartCoroutine(self->EquipWeapon(forged, data, next));
+    });
+    if (_currentLevel == 1) CombatFlow::HideFtue();
+}
+
+tf::Routine CombatManager::EquipWeapon(std::shared_ptr<WeaponData> weaponData, std::shared_ptr<TilePuzzleData> data,
+                                       std::shared_ptr<WeaponData> nextWeapon) {
+    if (Player* p = _player.get()) co_await p->EquipWeapon(weaponData);
+    if (_combatFinished) co_return;
+    if (auto* puzzle = tilePuzzle.get(); puzzle && data) {
+        puzzle->Setup(data->Width(), data->Height(), data->StartLevel() + _puzzleIndex, nextWeapon);
+        puzzle->ShowPuzzle();
+    }
+}
+
+void CombatManager::OnEnemyDefeated(Fighter& fighter) {
+    auto* enemy = dynamic_cast<Enemy*>(&fighter);
+    if (!enemy) return;
+    tf::Transform* slot = enemy->Target();
+    RemoveFromPlayerRange(*enemy);
+    ZoneTrigger* zone = _currentZone.get();
+    if (!zone || !slot) return;
+    Enemy* best = nullptr;
+    float bestDistance = 0;
+    const tf::Vector3 at = slot->position();
+    for (auto& ref : zone->Enemies()) {
+        Enemy* e = ref.get();
+        if (!e || e == enemy || e->IsDead() || !e->IsTargeting(slot)) continue;
+        const tf::Vector3 d = e->transform()->position() - at;
+        const float d2 = glm::dot(d, d);
+        if (!best || d2 < bestDistance) {
+            best = e;
+            bestDistance = d2;
+        }
+    }
+    if (!best) return;
+    tf::Ref<Enemy> next(best);
+    CoroutineService::Delay(kSlotHandOverDelay, [next] {
+        if (next) next->RunState();
+    });
+}
+
+void CombatManager::OnPlayerDefeated(Fighter&) {
+    _combatFinished = true;
+    if (auto* puzzle = tilePuzzle.get()) puzzle->HidePuzzle(false);
+    if (ZoneTrigger* zone = _currentZone.get())
+        for (auto& ref : zone->Enemies())
+            if (Enemy* e = ref.get()) e->IdleState();
+    Game::Scripts::Sound::GameSoundEvents::Defeat().Invoke();
+    CoroutineService::Delay(kDefeatMenuDelay, [] {
+        CombatFlow::HideProgression();
+        ZoneTrigger::ResetEnemyCount();
+        CombatFlow::ShowDefeat([] { CombatFlow::StartReload(); });
+    });
+}
+
+void CombatManager::EndFight() {
+    if (Player* p = _player.get()) p->IdleState();
+    if (auto* puzzle = tilePuzzle.get()) puzzle->HidePuzzle(false);
+    _combatFinished = true;
+}
+
+void CombatManager::GoToNextZone() {
+    if (auto* puzzle = tilePuzzle.get()) puzzle->DisablePuzzle();
+    tf::Ref<Player> player = _player;
+    CoroutineService::Delay(kNextZoneDelay, [player] {
+        if (player) player->RunState();
+    });
+}
+
+const std::vector<tf::Ref<Enemy>>& CombatManager::GetCurrentEnemies() const {
+    ZoneTrigger* zone = _currentZone.get();
+    return zone ? zone->Enemies() : NoEnemies();
+}
+
+tf::Transform* CombatManager::GetTarget(const Enemy& enemy) const {
+    Player* p = _player.get();
+    if (!p) return nullptr;
+    tf::Transform* best = nullptr;
+    float bestDistance = 0;
+    const tf::Vector3 from = enemy.transform()->position();
+    for (auto& [slot, occupant] : p->EnemiesInRange()) {
+        tf::Transform* t = slot.get();
+        if (!t) continue;
+        const tf::Vector3 d = t->position() - from;
+        const float d2 = glm::dot(d, d);
+        if (!best || d2 < bestDistance) {
+            best = t;
+            bestDistance = d2;
+        }
+    }
+    return best;
+}
+
+void CombatManager::AddToPlayerRange(Enemy& enemy) {
+    Player* p = _player.get();
+    if (!p) return;
+    for (auto& [slot, occupant] : p->EnemiesInRange())
+        if (slot.get() == enemy.Target()) occupant = &enemy;
+}
+
+void CombatManager::RemoveFromPlayerRange(Enemy& enemy) {
+    Player* p = _player.get();
+    if (!p) return;
+    for (auto& [slot, occupant] : p->EnemiesInRange())
+        if (slot.get() == enemy.Target()) occupant = nullptr;
+}
+
+bool CombatManager::IsPlayerDead() const {
+    const Player* p = _player.get();
+    return !p || p->IsDead();
+}
+
+float CombatManager::GetDistanceToPlayer(tf::Vector3 position) const {
+    const Player* p = _player.get();
+    return p ? glm::length(position - p->transform()->position()) : 0.f;
+}
+
+void CombatManager::ExplodeAndHidePuzzle() {
+    if (auto* puzzle = tilePuzzle.get()) puzzle->ExplodeAndHidePuzzle();
+}
+
+}  // namespace Game::Scripts::Combat
