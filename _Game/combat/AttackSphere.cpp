@@ -3,6 +3,7 @@
 #include "_Game/combat/Enemy.h"
 #include "_Game/combat/HitBox.h"
 #include "_Game/combat/Player.h"
+#include "_Game/feedbacks/GameFeedbacks.h"
 #include "_Game/sound/GameSoundEvents.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,8 @@ void AttackSphere::OnTriggerEnter(tf::Collider& other) {
     const float hitDamage = _damage * attacker->DamageFactor();
     if (!box->Hit(push, hitDamage, alwaysHit, combo)) return;
     Game::Scripts::Sound::GameSoundEvents::Hit().Invoke();
+    // The number rides on the fighter that took it; it changes nothing in the fight.
+    Game::GameFeedbacks::Damage(target->transform(), static_cast<int>(std::lround(hitDamage)));
     if (tf::FeedbackPlayer* fx = hitFeedbacks.get()) fx->PlayFeedbacks(other.transform()->position(), 1.f);
 }
 
