@@ -23,9 +23,10 @@ import os
 import random
 
 # One row per level. zones: the enemy kinds of each zone, in track order; puzzle: the puzzle level of the
-# first picture (2 x 2 at 0, 2 x 3 at 1, 3 x 4 at 2, 4 x 5 at 3); seed: the environment's layout.
+# first picture (2 x 2 at 0, 2 x 3 at 1, 3 x 4 at 2, 4 x 5 at 3); seed: the environment's layout; lead:
+# the run-up to the first zone (the tutorial's puzzle and hand come with its first fight, so it is short).
 LEVELS = [
-    {"zones": [["Brute"]], "puzzle": 0, "seed": 11},                                       # tutorial
+    {"zones": [["Brute"]], "puzzle": 0, "seed": 11, "lead": 5.0},                          # tutorial
     {"zones": [["Brute", "Brute"]], "puzzle": 0, "seed": 12},
     {"zones": [["Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 13},
     {"zones": [["Rogue", "Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 14},
@@ -44,7 +45,7 @@ LEVELS = [
 ]
 
 
-ZONE_START = 16.0       # first zone's centre along the track, the player starting at 0
+ZONE_START = 10.0       # first zone's centre along the track, the player starting at 0 (a short run-up)
 ZONE_SPACING = 18.0     # between zone centres
 TAIL = 14.0             # track past the last zone, up to the gate
 SEGMENT = 10.0          # length of a ground piece (tools/environment)
@@ -71,12 +72,12 @@ def rounded(v, digits=2):
     return round(v, digits) + 0.0
 
 
-def track_length(zone_count):
-    return ZONE_START + ZONE_SPACING * (zone_count - 1) + TAIL
+def track_length(zone_count, lead=ZONE_START):
+    return lead + ZONE_SPACING * (zone_count - 1) + TAIL
 
 
-def zone_positions(zone_count):
-    return [ZONE_START + ZONE_SPACING * i for i in range(zone_count)]
+def zone_positions(zone_count, lead=ZONE_START):
+    return [lead + ZONE_SPACING * i for i in range(zone_count)]
 
 
 def piece(prefab, name, x, z, yaw=0.0, y=0.0, s=1.0):
@@ -89,13 +90,13 @@ def piece(prefab, name, x, z, yaw=0.0, y=0.0, s=1.0):
     return obj
 
 
-def environment(seed, zone_count):
+def environment(seed, zone_count, lead=ZONE_START):
     """The ground, the track and its props for a level with zone_count zones: ground pieces end to end,
     arenas (ring, braziers, banners) at the zones, props that keep off the track and the arenas, the gate
     at the end and hills behind it."""
     rng = random.Random(seed)
-    length = track_length(zone_count)
-    zones = zone_positions(zone_count)
+    length = track_length(zone_count, lead)
+    zones = zone_positions(zone_count, lead)
     children = []
     start, end = -2 * SEGMENT, length + 2 * SEGMENT
     for i in range(int(math.ceil((end - start) / SEGMENT))):
@@ -200,9 +201,9 @@ WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Ham
 FIRST_SCENES = ["Scenes/Start"]
 RESET_INDEX = 4
 
-# The fight rig's prefabs (player, enemies by kind, zones) and its manager. False until the fight's
-# pieces are in the content: the levels are then written without fighters.
-WITH_COMBAT = False
+# The fight: the player, the enemies by kind, the zones and the combat manager. Without it (False) a
+# level is its puzzle alone, won after two pictures, seen from a camera over the track's start.
+WITH_COMBAT = True
 
 
 def level_name(index):
@@ -272,7 +273,8 @@ def combat(name, row, zones):
 
 
 def level_scene(index, row):
-    zones = zone_positions(len(row["zones"]))
+    lead = row.get("lead", ZONE_START)
+    zones = zone_positions(len(row["zones"]), lead)
     name = level_name(index)
     children = [
         # Far behind the main camera: only the puzzle's own camera (100 m deep) sees it. Its height stays 0,
@@ -281,7 +283,7 @@ def level_scene(index, row):
          "overrides": [{"$target": "", "$component": "TilePuzzle", "$id": 1}]},
         {"name": "GameSound", "components": [{"$type": "GameSound", "tilePuzzle": {"$id": 1}}]},
         dict(SUN),
-        environment(row["seed"], len(row["zones"])),
+        environment(row["seed"], len(row["zones"]), lead),
     ]
     components = [{"$type": "BasicSceneLevel", "$id": 2, "tilePuzzle": {"$id": 1},
                    "tilePuzzleData": "Data/Puzzle/" + name}]

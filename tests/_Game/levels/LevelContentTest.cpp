@@ -1,6 +1,9 @@
 // The authored levels as the game reads them: every level of the sequence is a scene that builds
 // without a problem and has one level root holding its puzzle and its puzzle data; the tutorial comes
 // first on a 2 x 2 puzzle and the puzzles never get easier from one level to the next.
+#include "_Game/combat/Enemy.h"
+#include "_Game/combat/Player.h"
+#include "_Game/combat/ZoneTrigger.h"
 #include "_Game/level/BasicSceneLevel.h"
 #include "_Game/tile_puzzle/TilePuzzleData.h"
 #include "MorvalenTools/loader/SceneData.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +101,51 @@ TEST_F(LevelContent, TheTutorialComesFirstOnTwoByTwoAndPuzzlesNeverGetEasier) {
         previous = start;
     }
     EXPECT_GT(previous, 0) << "the last levels should deal larger puzzles";
+}
+
+float AlongTrack(const tf::Component* c) { return c->transform()->position().x; }
+
+// The player starts before the first zone; the zones follow one another down the track (world +x) and
+// only the last is final; each lists enemies that exist and wait beyond it, before the next zone.
+TEST_F(LevelContent, TheTrackLeadsThePlayerThroughEveryZoneToOneFinalZone) {
+    using Game::Scripts::Combat::Enemy;
+    using Game::Scripts::Combat::Player;
+    using Game::Scripts::Combat::ZoneTrigger;
+    for (int i = 0; i < kAuthoredLevels; ++i) {
+        SCOPED_TRACE("level index " + std::to_string(i));
+        std::vector<std::string> problems;
+        tf::Scene* scene = Build(i, problems);
+        ASSERT_NE(scene, nullptr);
+        auto players = AllIn<Player>(*scene);
+        auto zones = AllIn<ZoneTrigger>(*scene);
+        auto enemies = AllIn<Enemy>(*scene);
+        ASSERT_EQ(players.size(), 1u);
+        ASSERT_FALSE(zones.empty());
+        if (i == 0) {
+            EXPECT_EQ(zones.size(), 1u) << "the tutorial is one zone";
+            EXPECT_LE(enemies.size(), 2u) << "of one or two enemies";
+        }
+        std::sort(zones.begin(), zones.end(), [](auto* a, auto* b) { return AlongTrack(a) < AlongTrack(b); });
+        float previous = AlongTrack(players[0]);
+        std::size_t listed = 0;
+        for (std::size_t z = 0; z < zones.size(); ++z) {
+            ZoneTrigger* zone = zones[z];
+            EXPECT_GT(AlongTrack(zone), previous + 5.f) << "zone " << z << " is not further down the track";
+            EXPECT_NEAR(zone->transform()->position().z, players[0]->transform()->position().z, 0.01f)
+                << "zone " << z << " is off the player's line";
+            EXPECT_EQ(zone->isFinalZone, z + 1 == zones.size()) << "zone " << z;
+            ASSERT_FALSE(zone->fighters.empty()) << "zone " << z;
+            const float next = z + 1 < zones.size() ? AlongTrack(zones[z + 1]) : 1e9f;
+            for (const auto& enemy : zone->fighters) {
+                ASSERT_TRUE(enemy) << "zone " << z << " lists an enemy that does not exist";
+                EXPECT_GT(AlongTrack(enemy.get()), AlongTrack(zone)) << "zone " << z;
+                EXPECT_LT(AlongTrack(enemy.get()), next) << "zone " << z;
+            }
+            listed += zone->fighters.size();
+            previous = AlongTrack(zone);
+        }
+        EXPECT_EQ(listed, enemies.size()) << "an enemy belongs to no zone";
+    }
 }
 
 // The budget of a weak phone, for the whole environment even if all of it were in view: each distinct
