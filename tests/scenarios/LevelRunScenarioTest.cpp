@@ -24,13 +24,19 @@ using MorvalenTools::LoaderManager::LoaderManager;
 
 class LevelRun : public ::testing::Test {
 protected:
-    void Launch(std::uint32_t seed, float skill) {
+    // `saved`: the levels already won in the save the game starts from.
+    void Launch(std::uint32_t seed, float skill, int saved = 0) {
         runner.reset();
         log.Clear();
         dir = std::make_unique<tf::test::TempDir>();  // a fresh save each launch
         runner = std::make_unique<tf::EngineRunner>(tf::EngineConfig{.seed = seed, .dataPath = dir->path()});
         Game::Scripts::Combat::ZoneTrigger::ResetEnemyCount();
         runner->loop().RunBootHooks();
+        if (saved > 0) {
+            SaveMaster::LoadAll();
+            SaveMaster::GetSave<PlayerSave>()->SetLevel(saved);
+            SaveMaster::GetSave<PlayerSave>()->Save();
+        }
         ASSERT_NE(tf::FileSceneSource::LoadStartScene(), nullptr);
         Game::InstallPuzzleBot(seed)->SetSkill(skill);
     }
@@ -48,7 +54,7 @@ protected:
         return level && level->GetContentData() ? level->GetContentData()->Id() : std::string();
     }
 
-    // A level at skill 0.2 ends well within this (the longest measured: about 3000 frames).
+    // A level at skill 0.2 ends well within this (the longest measured: about 3700 frames).
     static constexpr int kCap = 6000;
 
     std::unique_ptr<tf::test::TempDir> dir;
@@ -79,18 +85,22 @@ TEST_F(LevelRun, AtFullSkillTheBotWinsTheFirstThreeLevelsInOrder) {
 }
 
 TEST_F(LevelRun, AtLowSkillEveryLevelRunEndsAndTheGameReloads) {
+    // Level 4, where a clumsy bot mostly loses: a defeat must end the run as surely as a victory.
     for (std::uint32_t seed = 1; seed <= 2; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        Launch(seed, 0.2f);
+        Launch(seed, 0.2f, 3);
         ASSERT_GE(FramesUntil("Start playing", 1, 600), 0);
+        EXPECT_EQ(ActiveLevelId(), "Level04");
         const int before = runner->framesRun();
         ASSERT_TRUE(runner->RunUntil([&] { return Ends() >= 1; }, kCap)) << "the level never ended";
-        std::printf("seed %u, skill 0.2: level 1 %s in %d frames\n", seed, Logged("[Combat] Victory") ? "won" : "lost",
-                    runner->framesRun() - before);
+        const int won = Logged("[Combat] Victory");
+        std::printf("seed %u, skill 0.2: level 4 %s in %d frames\n", seed, won ? "won" : "lost", runner->framesRun() - before);
         // Won or lost, the level is unloaded and the next attempt waits for its touch.
         ASSERT_GE(FramesUntil("Ready to play", 2, 600), 0);
         EXPECT_EQ(Logged("Unload levels"), 1);
-        EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, Logged("[Combat] Victory"));
+        EXPECT_EQ(ActiveLevelId(), won ? "Level05" : "Level04");
+        EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 3 + won);
+        ASSERT_GE(FramesUntil("Start playing", 2, 600), 0) << "the next attempt was never started";
     }
 }
 
