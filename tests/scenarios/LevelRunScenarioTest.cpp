@@ -54,7 +54,7 @@ protected:
         return level && level->GetContentData() ? level->GetContentData()->Id() : std::string();
     }
 
-    // A level at skill 0.2 ends well within this (the longest measured: about 3700 frames).
+    // A level at skill 0.2 ends well within this (the longest of 100 measured attempts: 3917 frames).
     static constexpr int kCap = 6000;
 
     std::unique_ptr<tf::test::TempDir> dir;
