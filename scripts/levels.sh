@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 skill="${1:-1}"
+[[ "$skill" =~ ^(0(\.[0-9]+)?|1(\.0*)?|\.[0-9]+)$ ]] || { echo "levels.sh: SKILL is a number from 0 to 1, not $skill" >&2; exit 2; }
+[[ -z "${2:-}" || "$2" =~ ^[1-9][0-9]*$ ]] || { echo "levels.sh: SEEDS is a positive whole number, not $2" >&2; exit 2; }
 if [ -n "${2:-}" ]; then seeds="$2"; elif awk "BEGIN{exit !($skill >= 1)}"; then seeds=1; else seeds=5; fi
 cap="${FRAMES:-60000}"
 levels=12
@@ -34,7 +36,7 @@ for seed in $(seq 1 "$seeds"); do
         if (won && ++won_levels == last) { printf "seed %d: all %d levels won at frame %d\n", seed, last, end; done = 1; exit }
       }
       /^tileforge: ran / { ran = $3 }
-      END { if (!done) printf "seed %d: stopped at the cap (%s frames) on level %d\n", seed, ran, won_levels + 1 }
+      END { if (!done) printf "seed %d: stopped after %s frames (the cap) on level %d\n", seed, ran == "" ? "?" : ran, won_levels + 1 }
     ' 2>>"$work/attempts"
 done
 
