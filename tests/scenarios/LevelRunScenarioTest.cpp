@@ -1,5 +1,5 @@
 // The levels as the bot plays them from launch, through the real touch path: at full skill it wins the
-// first levels one after the other, each in about the time it takes when measured; a clumsy bot's level
+// first levels one after the other, each within a margin of its measured time; a clumsy bot's level
 // always ends, won or lost, and the game goes on to the next attempt. Driven headless from the start
 // scene (build index 0), judged by the log a player's session writes and by the save.
 #include "MorvalenTools/loader/LoaderManager.h"
