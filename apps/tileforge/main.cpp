@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     cli.Option("audio-log", "FILE", "write every sound started (time, ID, channel, volume) to FILE");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("autoplay-skill", "P", "with --autoplay: the bot's skill from 0 (slow and clumsy) to 1 (default)");
+    cli.Option("log-frames", "", "headless: start each log line with the frame it was written in (for measuring)");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
     cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
@@ -292,12 +293,24 @@ int main(int argc, char** argv) {
 
     const long long limit = o.frames >= 0 ? o.frames : std::numeric_limits<long long>::max();
     static long long ran = 0;  // static: the browser's frame loop outlives main
+    // --log-frames holds each frame's lines back and writes them after it, stamped with its number.
+    static std::optional<tf::LogCapture> frameLog;
+    if (cli.Has("log-frames")) frameLog.emplace();
     runner.platform().Run([&runner = runner, limit] {
         if (ran >= limit || tf::Application::quitRequested() || runner.loop().quitDelivered()) return false;
         runner.Frame();
         ++ran;
+        if (frameLog) {
+            for (const tf::LogEntry& e : frameLog->entries())
+                std::fprintf(e.level == tf::LogLevel::Info ? stdout : stderr, "[frame %lld] [%s] %s\n", ran,
+                             tf::Log::LevelName(e.level), e.text.c_str());
+            frameLog->Clear();
+        }
         return true;
     });
+#ifndef __EMSCRIPTEN__
+    frameLog.reset();  // what is logged from here on goes straight out
+#endif
     int code = 0;
     if (recorder && !recorder->Save()) code = 1;
     std::printf("tileforge: ran %lld frames, %.2f s of game time\n", ran, tf::Time::timeAsDouble());

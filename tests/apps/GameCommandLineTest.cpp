@@ -137,6 +137,33 @@ TEST(GameCommandLine, HeadlessHonoursTheWindowSizeAndReplaysUseTheRecordedOne) {
     EXPECT_EQ(shot.output.find("touches will land elsewhere"), std::string::npos) << shot.output;
 }
 
+// --log-frames (what scripts/levels.sh measures with) gives the same lines in the same order, each
+// stamped with the frame it was written in.
+TEST(GameCommandLine, LogFramesStampsEachLineWithItsFrame) {
+    tf::test::TempDir dir;
+    const std::string run = "--headless --autoplay --frames 300 --data ";
+    const Outcome plain = Game(run + dir.File("a"), dir.path());
+    const Outcome stamped = Game(run + dir.File("b") + " --log-frames", dir.path());
+    ASSERT_EQ(stamped.code, 0) << stamped.output;
+    std::string unstamped, infos;
+    long last = 0, started = -1;
+    const std::regex line("(?:\\[frame (\\d+)\\] )?(\\[info\\] [^\\n]*)");
+    for (auto it = std::sregex_iterator(stamped.output.begin(), stamped.output.end(), line); it != std::sregex_iterator(); ++it) {
+        unstamped += (*it)[2].str() + "\n";
+        if (!(*it)[1].matched) continue;
+        const long frame = std::stol((*it)[1].str());
+        EXPECT_GE(frame, last) << stamped.output;
+        EXPECT_LE(frame, 300) << stamped.output;
+        last = frame;
+        if ((*it)[2].str() == "[info] Start playing") started = frame;
+    }
+    for (auto it = std::sregex_iterator(plain.output.begin(), plain.output.end(), line); it != std::sregex_iterator(); ++it)
+        infos += (*it)[2].str() + "\n";
+    const std::regex wallClock("\\d+ ms");  // start-up timings are real time: they differ run to run
+    EXPECT_EQ(std::regex_replace(unstamped, wallClock, "ms"), std::regex_replace(infos, wallClock, "ms"));
+    EXPECT_GT(started, 1) << "the first touch comes once the start menu is shown\n" << stamped.output;
+}
+
 TEST(GameCommandLine, TheWindowDealsAFreshSeedAndEscapeQuits) {
     if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
     tf::test::TempDir dir;

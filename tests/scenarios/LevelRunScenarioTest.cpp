@@ -1,0 +1,107 @@
+// The levels as the bot plays them from launch, through the real touch path: at full skill it wins the
+// first levels one after the other, each within a margin of its measured time; a clumsy bot's level
+// always ends, won or lost, and the game goes on to the next attempt. Driven headless from the start
+// scene (build index 0), judged by the log a player's session writes and by the save.
+#include "MorvalenTools/loader/LoaderManager.h"
+#include "_Game/autoplay/PuzzleBot.h"
+#include "_Game/combat/ZoneTrigger.h"
+#include "_Game/saves/PlayerSave.h"
+#include "_Game/saves/SaveMaster.h"
+#include "engine/app/EngineRunner.h"
+#include "engine/assets/FileSceneSource.h"
+#include "engine/core/Log.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using MorvalenTools::LoaderManager::LoaderManager;
+
+class LevelRun : public ::testing::Test {
+protected:
+    // `saved`: the levels already won in the save the game starts from.
+    void Launch(std::uint32_t seed, float skill, int saved = 0) {
+        runner.reset();
+        log.Clear();
+        dir = std::make_unique<tf::test::TempDir>();  // a fresh save each launch
+        runner = std::make_unique<tf::EngineRunner>(tf::EngineConfig{.seed = seed, .dataPath = dir->path()});
+        Game::Scripts::Combat::ZoneTrigger::ResetEnemyCount();
+        runner->loop().RunBootHooks();
+        if (saved > 0) {
+            SaveMaster::LoadAll();
+            SaveMaster::GetSave<PlayerSave>()->SetLevel(saved);
+            SaveMaster::GetSave<PlayerSave>()->Save();
+        }
+        ASSERT_NE(tf::FileSceneSource::LoadStartScene(), nullptr);
+        Game::InstallPuzzleBot(seed)->SetSkill(skill);
+    }
+    int Logged(std::string_view text) const { return log.Count(tf::LogLevel::Info, text); }
+    int Ends() const { return Logged("[Combat] Victory") + Logged("[Combat] Defeat"); }
+    // Frames until `text` has been logged `times` times, or -1 past the budget.
+    int FramesUntil(std::string_view text, int times, int budget) {
+        const int before = runner->framesRun();
+        if (!runner->RunUntil([&] { return Logged(text) >= times; }, budget)) return -1;
+        return runner->framesRun() - before;
+    }
+    static std::string ActiveLevelId() {
+        LoaderManager* loader = LoaderManager::Instance();
+        auto* level = loader ? loader->ActiveContent() : nullptr;
+        return level && level->GetContentData() ? level->GetContentData()->Id() : std::string();
+    }
+
+    // A level at skill 0.2 ends well within this (the longest of 100 measured attempts: 3917 frames).
+    static constexpr int kCap = 6000;
+
+    std::unique_ptr<tf::test::TempDir> dir;
+    tf::LogCapture log;
+    std::unique_ptr<tf::EngineRunner> runner;
+};
+
+TEST_F(LevelRun, AtFullSkillTheBotWinsTheFirstThreeLevelsInOrder) {
+    // Frames from the first touch to the victory, measured with seed 1 by scripts/levels.sh (890, 1392
+    // and 2057), with half as much again as a margin.
+    struct Level {
+        const char* id;
+        int budget;
+    };
+    const Level levels[] = {{"Level01", 1350}, {"Level02", 2100}, {"Level03", 3100}};
+    Launch(1, 1.f);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(levels[i].id);
+        ASSERT_GE(FramesUntil("Start playing", i + 1, 600), 0) << "the start menu was never tapped";
+        EXPECT_EQ(ActiveLevelId(), levels[i].id);
+        const int frames = FramesUntil("[Combat] Victory", i + 1, levels[i].budget);
+        std::printf("%s won at full skill in %d frames\n", levels[i].id, frames);
+        ASSERT_GE(frames, 0) << "not won within " << levels[i].budget << " frames";
+        EXPECT_EQ(Logged("[Combat] Defeat"), 0);
+    }
+    EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 3);
+    EXPECT_EQ(log.Count(tf::LogLevel::Error), 0) << log.Texts(tf::LogLevel::Error)[0];
+}
+
+TEST_F(LevelRun, AtLowSkillEveryLevelRunEndsAndTheGameReloads) {
+    // Level 4, where a clumsy bot mostly loses: a defeat must end the run as surely as a victory.
+    for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Launch(seed, 0.2f, 3);
+        ASSERT_GE(FramesUntil("Start playing", 1, 600), 0);
+        EXPECT_EQ(ActiveLevelId(), "Level04");
+        const int before = runner->framesRun();
+        ASSERT_TRUE(runner->RunUntil([&] { return Ends() >= 1; }, kCap)) << "the level never ended";
+        const int won = Logged("[Combat] Victory");
+        std::printf("seed %u, skill 0.2: level 4 %s in %d frames\n", seed, won ? "won" : "lost", runner->framesRun() - before);
+        // Won or lost, the level is unloaded and the next attempt waits for its touch.
+        ASSERT_GE(FramesUntil("Ready to play", 2, 600), 0);
+        EXPECT_EQ(Logged("Unload levels"), 1);
+        EXPECT_EQ(ActiveLevelId(), won ? "Level05" : "Level04");
+        EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 3 + won);
+        ASSERT_GE(FramesUntil("Start playing", 2, 600), 0) << "the next attempt was never started";
+    }
+}
+
+}  // namespace
