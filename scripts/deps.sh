@@ -14,6 +14,7 @@ packages=(
   libvorbis-dev
   optipng
   xvfb xdotool
+  emscripten nodejs dpkg-dev chromium
 )
 
 missing=()
