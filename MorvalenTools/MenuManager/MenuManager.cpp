@@ -3,6 +3,7 @@
 #include "MorvalenTools/MenuManager/MasksUtility.h"
 #include "MorvalenTools/MenuManager/MenuTags.h"
 #include "MorvalenTools/MenuManager/ScreenSpaceCamera.h"
+#include "MorvalenTools/feedbacks/UiFeedback.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -63,6 +64,18 @@ void MenuManager::Awake() {
             tf::DestroyImmediate(menu->gameObject());
         else
             RegisterMenu(menu);
+    }
+
+    // The feedback layer draws with the screen-space camera and keeps it on while anything is alive.
+    if (UseScreenSpaceCamera && _uiFeedbackPrefab) {
+        if (tf::GameObject* go = tf::Instantiate(_uiFeedbackPrefab, transform())) {
+            go->SetName(UI_FEEDBACK_NAME);
+            if (auto* feedback = go->GetComponent<Feedbacks::UiFeedback>()) {
+                feedback->FeedbackAdded.Add(this, &MenuManager::OnFeedbackAdded);
+                feedback->FeedbackRemoved.Add(this, &MenuManager::OnFeedbackRemoved);
+                if (auto* ssc = ScreenSpaceCamera()) feedback->Initialize(ssc->GetCamera());
+            }
+        }
     }
 
     // A manager that is not persistent stays in the scene it was made in and is unloaded with it.

@@ -1,5 +1,6 @@
 #include "MorvalenTools/sdk/PublisherSdk.h"
 
+#include "MorvalenTools/sdk/SimulatedAdNetwork.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -52,5 +53,21 @@ void PublisherSdk::DesignEvent(std::string_view name, const Fields& fields) { Se
 void PublisherSdk::AnalyticsLevel::Started() { Send("progression_started", {{"level", std::to_string(level_)}}); }
 void PublisherSdk::AnalyticsLevel::Completed() { Send("progression_completed", {{"level", std::to_string(level_)}}); }
 void PublisherSdk::AnalyticsLevel::Failed() { Send("progression_failed", {{"level", std::to_string(level_)}}); }
+
+bool PublisherSdk::IsInterstitialReady() { return SimulatedAdNetwork::IsReady(AdFormat::Interstitial); }
+bool PublisherSdk::IsRewardedVideoAvailable() { return SimulatedAdNetwork::IsReady(AdFormat::Rewarded); }
+void PublisherSdk::ShowInterstitial(const std::string& placement, std::function<void(bool)> onEnd) {
+    SimulatedAdNetwork::Show(AdFormat::Interstitial, placement, std::move(onEnd));
+}
+void PublisherSdk::ShowRewardedVideo(const std::string& placement, std::function<void(bool)> onEnd) {
+    SimulatedAdNetwork::Show(AdFormat::Rewarded, placement, std::move(onEnd));
+}
+void PublisherSdk::ShowBanner() { SimulatedAdNetwork::ShowBanner(); }
+void PublisherSdk::HideBanner() { SimulatedAdNetwork::HideBanner(); }
+void PublisherSdk::SetBannerBackgroundSize(float pixels) { SimulatedAdNetwork::SetBannerBackgroundSize(pixels); }
+void PublisherSdk::NotifyRewardedOpportunity(const std::string& placement) {
+    SimulatedAdNetwork::NotifyRewardedOpportunity(placement);
+}
+void PublisherSdk::ShowAdsTestSuite() { SimulatedAdNetwork::ShowTestSuite(); }
 
 }  // namespace MorvalenTools::Sdk

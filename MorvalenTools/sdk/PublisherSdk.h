@@ -1,12 +1,15 @@
 // PublisherSdk: the one static entry point through which the game reaches the publisher's SDK
-// (analytics levels, design events; later ads and remote configuration). This local implementation
+// (analytics levels, design events, advertising; later remote configuration). This local implementation
 // appends every event as one JSON line to "analytics.jsonl" in the data folder and logs it:
 //   {"event": "fps_performance", "fields": {"average": "59", "min": "57", "max": "60"}, "time": 10.02}
 // A real SDK replaces this file pair only.
 //   auto level = PublisherSdk::GetLevel(3);  level->Started();
 //   PublisherSdk::DesignEvent("custom_reload_tap", {{"round_index", "0003"}});
+// Its advertising goes to a simulated network (SimulatedAdNetwork) that loads, fills and shows test ads:
+//   if (PublisherSdk::IsRewardedVideoAvailable()) PublisherSdk::ShowRewardedVideo("revive", [](bool done) {});
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +40,20 @@ public:
     static void DesignEvent(std::string_view name, const Fields& fields);
     // The file the events go to (data folder + FILE_NAME).
     static std::string EventsFile();
+
+    // Advertising. The end callbacks are called once: shown / watched to the end, or false at once
+    // when nothing could be shown.
+    static bool IsInterstitialReady();
+    static bool IsRewardedVideoAvailable();
+    static void ShowInterstitial(const std::string& placement, std::function<void(bool shown)> onEnd);
+    static void ShowRewardedVideo(const std::string& placement, std::function<void(bool completed)> onEnd);
+    static void ShowBanner();
+    static void HideBanner();
+    static void SetBannerBackgroundSize(float pixels);
+    static void NotifyRewardedOpportunity(const std::string& placement);
+    static void ShowAdsTestSuite();
+    // One advertising event, into the same file as the others.
+    static void AdEvent(std::string_view name, const Fields& fields) { Send(name, fields); }
 
 private:
     static void Send(std::string_view name, const Fields& fields);

@@ -6,6 +6,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
 #include "_Game/services/AnalyticsService.h"
+#include "MorvalenTools/sdk/SimulatedAdNetwork.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "apps/demo/DemoScene.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
     cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
+    cli.Option("ads", "MODE", "the test ad network: off, fill, nofill or slow (default: Resources/AdNetworkSettings)");
     cli.Option("help", "", "print this help and exit");
 
     if (!cli.Parse(argc, argv)) return Fail(cli.error() + "\n\n" + cli.Help("tileforge"));
@@ -155,6 +157,11 @@ int main(int argc, char** argv) {
     o.recordInput = cli.Get("record-input").value_or("");
     o.replayInput = cli.Get("replay-input").value_or("");
     o.scene = cli.Get("scene").value_or("");
+    if (auto ads = cli.Get("ads")) {
+        auto mode = MorvalenTools::Sdk::ParseAdNetworkMode(*ads);
+        if (!mode) return Fail("--ads wants off, fill, nofill or slow, not " + *ads);
+        MorvalenTools::Sdk::SimulatedAdNetwork::SetModeOverride(*mode);
+    }
 
     // Folders and outputs, before anything runs.
     if (auto content = cli.Get("content")) {

@@ -57,6 +57,17 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Changed();
 }
 
+void RectTransform::SetWorldPosition(const Vector3& world) {
+    GameObject* go = gameObject();
+    if (!go) return;
+    Layout();  // the Transform agrees with the anchored position before the move
+    Transform* t = go->transform();
+    const Vector3 before = t->localPosition();
+    t->SetPosition(world);
+    const Vector3 after = t->localPosition();
+    SetAnchoredPosition(anchoredPosition_ + Vector2(after.x - before.x, after.y - before.y));
+}
+
 bool RectTransform::Layout() {
     GameObject* go = gameObject();
     RectTransform* parent = go ? Of(go->parent()) : nullptr;

@@ -51,6 +51,9 @@ public:
     void Stretch(const Vector2& insetMin = Vector2(0), const Vector2& insetMax = Vector2(0));
     // Sets the size along one axis (0 = x, 1 = y), keeping the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
+    // Puts the pivot on a world point by moving the anchored position (layout would undo a move of the
+    // Transform alone); depth stays on the Transform.
+    void SetWorldPosition(const Vector3& world);
 
     // The rectangle in local space (relative to the pivot), as last laid out.
     Rect rect() const { return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y}; }

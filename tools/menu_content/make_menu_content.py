@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu content: the transitions (_Game/Data/Transitions), the UI animations and their modules
-(_Game/Data/Animations), the menu tags (_Game/Resources/MenuTags.txt) and the MenuGallery scene, laid
+(_Game/Data/Animations), the menu tags (_Game/Resources/MenuTags.txt), the MenuGallery scene, the
+end-of-level, currency, effects and options menus (_Game/Prefabs/Menus) and the EndMenus scene, laid
 out for the 946 x 2048 reference with match 0.75. Eases are the Penner curves, sampled into curve keys
 with their slopes. Run again after a change; the output is committed.   tools/menu_content/make_menu_content.py"""
 import json
@@ -265,4 +266,217 @@ scene = {"objects": [
                          "names": names, "caption": {"$id": caption_id}, "firstDelay": 0.65, "hold": 1.0}]),
 ]}
 write("Scenes/MenuGallery.scene.json", scene)
+
+
+# ---- end-of-level, currency, effects and options menus ----------------------------------------------
+END = "Art/UI/"
+DIM = "#0F1722"
+MANAGED = 2
+TAG_DEFAULT, TAG_POPUP, TAG_HUD = 1, 2, 4
+
+
+class Ids:
+    """Ids inside one template file."""
+
+    def __init__(self):
+        self.n = 0
+
+    def __call__(self):
+        self.n += 1
+        return self.n
+
+
+def centred(pos, size):
+    return rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), pos, size)
+
+
+def sliced(sprite, multiplier=1.0, color="#FFFFFF", alpha=1.0, raycast=False):
+    im = image(sprite, True, color, alpha, raycast)
+    im["pixelsPerUnitMultiplier"] = multiplier
+    return im
+
+
+def press_button(ids, name, label, pos, size, primary, label_size, field_id):
+    sprite = "Art/UI/ButtonPrimary" if primary else "Art/UI/ButtonSecondary"
+    return obj(name, [
+        centred(pos, size),
+        image(sprite, raycast=True),
+        {"$type": "Button", "transition": 1, "pressedSprite": sprite + "Pressed",
+         "pressedColor": {"r": 0.949, "g": 0.949, "b": 0.949, "a": 1.0}, "pressedScale": 1.0},
+        {"$type": "MenuButton", "$id": field_id, "_clickAnimation": "Data/Animations/ButtonPress", "_clickHaptic": 4},
+    ], [obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-20, -30)), text(label, label_size)])])
+
+
+def menu_template(type_name, fields, body_children, ids, tags, sorting, t_in="PopIn", t_out="PopOut", dim=None):
+    body_id = ids()
+    children = []
+    if dim is not None:
+        children.append(obj("Dim", [stretch(), image("Art/UI/White", sliced=False, color=DIM, alpha=dim, raycast=True)]))
+    children.append(obj("SafeArea", [stretch(), {"$type": "SafeArea"}], body_children))
+    body = obj("Body", [stretch(), {"$type": "CanvasGroup"},
+                        {"$type": "Body", "rectTransform": {"$id": body_id}, "canvasGroup": {"$id": body_id}}],
+               children, oid=body_id)
+    basics = {"InstanceMode": MANAGED, "ShowAtStart": False, "Body": {"$id": body_id}}
+    if t_in:
+        basics["TransitionIn"] = f"Data/Transitions/{t_in}"
+    if t_out:
+        basics["TransitionOut"] = f"Data/Transitions/{t_out}"
+    menu_comp = {"$type": type_name, "Tags": tags, "basics": basics}
+    menu_comp.update(fields)
+    return obj(type_name, [stretch(), {"$type": "Canvas", "renderMode": 0, "sortingOrder": sorting}, scaler(), menu_comp],
+               [body])
+
+
+def ribbon(name, sprite, title, pos, width):
+    return obj(name, [centred(pos, (width, 200)), sliced(END + sprite, 2.0)],
+               [obj("Title", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 18), (-200, -40)), text(title, 112)])])
+
+
+def popin(delay=0.0):
+    return {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/PopIn", "OverrideDelay": delay > 0,
+            "Delay": delay, "PlayOnEnable": True}
+
+
+# Victory: a gold ribbon under a slow sunburst and three stars, a big Next button.
+ids = Ids()
+next_id = ids()
+victory = menu_template("MenuVictory", {"_button": {"$id": next_id}}, [
+    obj("Rays", [centred((0, 330), (1100, 1100)), image(END + "Rays", sliced=False),
+                 {"$type": "AutoRotator", "_mode": 2, "_axis": v3(0, 0, 1), "_angularSpeed": 14}]),
+    obj("Stars", [centred((0, 560), (600, 260))], [
+        icon("StarLeft", "Art/UI/star", (-200, -150), 170, [popin(0.1)]),
+        icon("StarMiddle", "Art/UI/star", (0, -100), 230, [popin(0.2)]),
+        icon("StarRight", "Art/UI/star", (200, -150), 170, [popin(0.3)]),
+    ]),
+    ribbon("Ribbon", "RibbonGold", "Victory!", (0, 300), 820),
+    obj("Subtitle", [centred((0, 130), (800, 90)), text("Level complete", 60, "#FFE9A8", BODY_FONT, outline=0.05)]),
+    press_button(ids, "NextButton", "Next", (0, -430), (620, 220), True, 104, next_id),
+], ids, TAG_DEFAULT, 20, dim=0.55)
+write("Prefabs/Menus/MenuVictory.prefab.json", victory)
+
+# Defeat: a slate ribbon over a red-rimmed panel with a cracked shield, a Retry button.
+ids = Ids()
+retry_id = ids()
+defeat = menu_template("MenuDefeat", {"_button": {"$id": retry_id}}, [
+    obj("Panel", [centred((0, 60), (780, 860)), sliced(END + "PanelDefeat")], [
+        obj("Shield", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 20), (340, 340)), image(END + "BrokenShield", sliced=False),
+                       popin(0.1)]),
+        obj("Hint", [rect((0, 0), (1, 0), (0.5, 0), (0, 90), (-80, 150)),
+                     text("Your hero fell. Try again!", 58, "#FFFFFF", BODY_FONT, outline=0.05)]),
+    ]),
+    ribbon("Ribbon", "RibbonSlate", "Defeated", (0, 500), 840),
+    press_button(ids, "RetryButton", "Retry", (0, -560), (580, 210), False, 100, retry_id),
+], ids, TAG_DEFAULT, 20, dim=0.7)
+write("Prefabs/Menus/MenuDefeat.prefab.json", defeat)
+
+# The currency counter: a pill at the top right, the coin icon bouncing as coins land.
+ids = Ids()
+value_id, icon_id = ids(), ids()
+bounce = bump(0.3)
+for k in bounce["keys"]:
+    k["value"] = round(1 + 0.3 * k["value"], 5)
+    k["inTangent"] = k["outTangent"] = round(0.3 * k["inTangent"], 5)
+currency = menu_template("MenuCurrencyInfo", {
+    "_valueText": {"$id": value_id}, "_currencyObjectPrefab": "Prefabs/Menus/CurrencyObject",
+    "_iconTransform": {"$id": icon_id}, "_bounceTransform": {"$id": icon_id}, "_bounceDuration": 0.25,
+    "_bounceCurve": bounce}, [
+    obj("Counter", [rect((1, 1), (1, 1), (1, 1), (-40, -50), (340, 116)), sliced("Art/UI/BarTrack")], [
+        obj("Icon", [rect((0, 0.5), (0, 0.5), (0.5, 0.5), (20, 0), (150, 150)), image("Art/UI/coin", sliced=False)], oid=icon_id),
+        obj("Value", [rect((0, 0), (1, 1), (0.5, 0.5), (40, 4), (-130, 0)), text("0", 80, align=2)], oid=value_id),
+    ]),
+], ids, TAG_HUD, 30, t_in="FadeIn", t_out="FadeOut")
+write("Prefabs/Menus/MenuCurrencyInfo.prefab.json", currency)
+
+write("Prefabs/Menus/CurrencyObject.prefab.json", obj("CurrencyObject", [
+    centred((0, 0), (110, 110)), image("Art/UI/coin", sliced=False),
+    {"$type": "CurrencyObject", "_moveDuration": 0.6, "_moveCurve": curve("InOutSine")}]))
+
+# The effects overlay and its reward burst: 20 warm sparks from a seam to the attractor.
+ids = Ids()
+canvas_id, pool_id = ids(), ids()
+fx = obj("UiFxMenu", [stretch(), {"$type": "Canvas", "$id": canvas_id, "renderMode": 0, "sortingOrder": 40}, scaler(),
+                      {"$type": "UiFxMenu", "Tags": TAG_HUD, "canvas": {"$id": canvas_id}, "objectPooler": {"$id": pool_id},
+                       "basics": {"InstanceMode": MANAGED, "ShowAtStart": False, "Body": {"$id": 3}}}],
+         [obj("Body", [stretch(), {"$type": "CanvasGroup", "interactable": False, "blocksRaycasts": False},
+                       {"$type": "Body", "rectTransform": {"$id": 3}, "canvasGroup": {"$id": 3}}],
+              [obj("Bursts", [stretch(), {"$type": "ObjectPooler", "$id": pool_id, "objectToPool": "Prefabs/Menus/RewardBurst",
+                                          "poolSize": 6}])], oid=3)])
+ids.n = 3
+write("Prefabs/Menus/UiFxMenu.prefab.json", fx)
+
+write("Prefabs/Menus/RewardBurst.prefab.json", obj("RewardBurst", [
+    centred((0, 0), (0, 0)), {"$type": "AttractedUiParticles", "attractor": {"$id": 3}}], [
+    obj("Emitter", [centred((0, 0), (0, 0))], [
+        obj("Particles", [centred((0, 0), (10, 10)),
+                          {"$type": "UiParticles", "$id": 2, "burstCount": 20, "sprite": "Art/UI/spark",
+                           "startSpeed": {"min": 250, "max": 650}, "startSize": {"min": 70, "max": 110},
+                           "startSpin": {"min": -240, "max": 240}, "spawnLength": 240, "drag": 5, "fadeIn": 0.06,
+                           "startColor": {"min": col("#FFD54F"), "max": col("#FFF1B8")}, "randomSeed": 20211}]),
+    ]),
+    obj("Attractor", [centred((0, 0), (0, 0)),
+                      {"$type": "UiParticleAttractor", "$id": 3, "particleSystem": {"$id": 2}, "delay": 0.22,
+                       "minTravel": 0.38, "maxTravel": 0.7}]),
+]))
+
+
+# Options: three toggles bound to the game options and a close button.
+def toggle_row(ids, label, y, on, off, toggle_id):
+    img_id = ids()
+    return obj(label, [centred((0, y), (620, 170)), sliced("Art/UI/BarTrack")], [
+        obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (-80, 4), (-240, 0)), text(label, 66, align=0, outline=0.05)]),
+        obj("Toggle", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 0), (150, 150)), image(END + on, sliced=False, raycast=True),
+                       {"$type": "Button", "transition": 1,
+                        "pressedColor": {"r": 0.85, "g": 0.85, "b": 0.85, "a": 1.0}, "pressedScale": 0.94},
+                       {"$type": "MenuToggleButton", "$id": toggle_id, "_image": {"$id": img_id},
+                        "_spriteOn": END + on, "_spriteOff": END + off, "_haptic": 4}], oid=img_id),
+    ])
+
+
+ids = Ids()
+sound_id, music_id, vib_id, close_id = ids(), ids(), ids(), ids()
+options = menu_template("MenuOptions", {
+    "_soundToggle": {"$id": sound_id}, "_musicToggle": {"$id": music_id}, "_vibrationToggle": {"$id": vib_id},
+    "_closeButton": {"$id": close_id}}, [
+    obj("Panel", [centred((0, 40), (760, 1000)), image("Art/UI/Panel")], [
+        obj("Heading", [rect((0, 1), (1, 1), (0.5, 1), (0, -50), (-60, 130)), text("Options", 100)]),
+        obj("Rows", [stretch()], [
+            toggle_row(ids, "Sound", 210, "SoundOn", "SoundOff", sound_id),
+            toggle_row(ids, "Music", 10, "MusicOn", "MusicOff", music_id),
+            toggle_row(ids, "Vibration", -190, "VibrationOn", "VibrationOff", vib_id),
+        ]),
+        press_button(ids, "CloseButton", "Close", (0, -390), (440, 170), False, 76, close_id),
+    ]),
+], ids, TAG_POPUP, 50, dim=0.5)
+write("Prefabs/Menus/MenuOptions.prefab.json", options)
+
+# The gear that opens the options: a small round button for a corner of any screen.
+write("Prefabs/Menus/OptionsButton.prefab.json", obj("OptionsButton", [
+    rect((0, 1), (0, 1), (0, 1), (36, -40), (150, 150)), image(END + "Gear", sliced=False, raycast=True),
+    {"$type": "Button", "transition": 1, "pressedColor": {"r": 0.85, "g": 0.85, "b": 0.85, "a": 1.0}, "pressedScale": 0.94},
+    {"$type": "MenuButton", "$id": 1, "_clickAnimation": "Data/Animations/ButtonPress", "_clickHaptic": 4},
+    {"$type": "OptionsButton", "_button": {"$id": 1}}]))
+
+# ---- the EndMenus scene -------------------------------------------------------------------------------
+END_MENUS = ["MenuVictory", "MenuDefeat", "MenuCurrencyInfo", "UiFxMenu", "MenuOptions"]
+end_scene = {"objects": [
+    obj("Camera", [{"$type": "Camera", "clearFlags": 2, "backgroundColor": col("#6EC6FF"), "cullingMask": 0,
+                    "fieldOfView": 50}], oid=1) | {"tag": "MainCamera"},
+    obj("EventSystem", [{"$type": "EventSystem"}]),
+    obj("Backdrop", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (100, 100)),
+                     {"$type": "Canvas", "renderMode": 0, "sortingOrder": 0}, scaler()], [
+        obj("Ground", [rect((0, 0), (1, 0.42), (0.5, 0), (0, 0), (0, 0)), image("Art/UI/White", sliced=False, color="#7BC86C")]),
+        obj("Path", [rect((0.5, 0), (0.5, 0.42), (0.5, 0), (0, 0), (300, 0)), image("Art/UI/White", sliced=False, color="#E8C987")]),
+        obj("Hero", [rect((0.5, 0.13), (0.5, 0.13), (0.5, 0.5), (0, 0), (180, 180)), image("Art/UI/Disc", sliced=False)]),
+    ]),
+    obj("Corner", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (100, 100)),
+                   {"$type": "Canvas", "renderMode": 0, "sortingOrder": 45}, scaler()], [
+        obj("SafeArea", [stretch(), {"$type": "SafeArea"}], [
+            {"$prefab": "Prefabs/Menus/OptionsButton"}]),
+    ]),
+    obj("MenuManager", [{"$type": "MenuManager", "_persistent": False,
+                         "_menusPrefabs": [f"Prefabs/Menus/{m}" for m in END_MENUS]}]),
+    obj("EndMenusShowcase", [{"$type": "EndMenusShowcase", "hero": v2(0.5, 0.13), "heroDepth": 8, "firstDelay": 0.4,
+                              "burstEvery": 1.4, "coinEvery": 0.9, "playEffects": True}]),
+]}
+write("Scenes/EndMenus.scene.json", end_scene)
 print("menu content written")

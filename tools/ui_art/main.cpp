@@ -1,4 +1,5 @@
-// ui_art: draws the UI's sprites into one atlas (UiAtlas.png, at 2x the 946 x 2048 reference) and
+// ui_art: draws the UI's sprites into atlases (UiAtlas.png, and EndMenusAtlas.png for the end-of-level
+// and options screens; at 2x the 946 x 2048 reference) and
 // writes a Sprite file for each and the Icons sprite sheet that texts use for <sprite> tags.
 // Every shape is a signed distance in pixels (negative inside), so edges, outlines, bottom edges and
 // highlights are all one evaluation per pixel; the output is the same bytes on every run.
@@ -258,6 +259,166 @@ Canvas Gem() {
     return c;
 }
 
+
+// ---- the end-of-level and options art (its own atlas, EndMenusAtlas.png) ----
+
+// A banner with folded tails: 9-sliced on x (the tails keep their size), drawn at its full height.
+Canvas Ribbon(std::uint32_t face, std::uint32_t fold) {
+    const int W = 480, H = 200;
+    Canvas c(W, H);
+    const float top = 40, bottom = 160, tail = 110;
+    // The tails sit lower, behind the band, cut with a notch.
+    std::vector<V2> left = {{6, top + 26}, {tail + 10, top + 26}, {tail + 10, bottom + 26}, {6, bottom + 26}, {40, (top + bottom) / 2 + 26}};
+    std::vector<V2> right = {{W - 6.f, top + 26}, {W - tail - 10.f, top + 26}, {W - tail - 10.f, bottom + 26},
+                             {W - 6.f, bottom + 26}, {W - 40.f, (top + bottom) / 2 + 26}};
+    auto band = [&](V2 p) { return RoundRect(p, {W / 2.f, (top + bottom) / 2}, {W / 2.f - 70, (bottom - top) / 2}, 10); };
+    c.Fill([&](V2 p) { return std::min({Polygon(p, left), Polygon(p, right), band(p)}) - 6; }, kOutline);
+    c.Fill([&](V2 p) { return Polygon(p, left); }, Mix(Hex(face), Hex(fold), 0.6f));
+    c.Fill([&](V2 p) { return Polygon(p, right); }, Mix(Hex(face), Hex(fold), 0.6f));
+    // The folds where the band turns under.
+    std::vector<V2> foldL = {{70, bottom}, {tail + 10, bottom}, {tail + 10, bottom + 26}};
+    std::vector<V2> foldR = {{W - 70.f, bottom}, {W - tail - 10.f, bottom}, {W - tail - 10.f, bottom + 26}};
+    c.Fill([&](V2 p) { return Polygon(p, foldL); }, Hex(fold));
+    c.Fill([&](V2 p) { return Polygon(p, foldR); }, Hex(fold));
+    c.Fill(band, [&](V2 p) { return Mix(Mix(Hex(face), Hex(0xFFFFFF), 0.25f), Hex(face), Clamp01((p.y - top) / (bottom - top))); });
+    c.Fill([&](V2 p) { return std::max(band(p), std::abs(p.y - (top + 16)) - 4); }, Hex(0xFFFFFF, 0.35f));
+    c.Fill([&](V2 p) { return std::max(band(p), std::abs(p.y - (bottom - 12)) - 3); }, Hex(fold, 0.8f));
+    return c;
+}
+
+// A panel with a coloured rim, for the defeat screen.
+Canvas RimPanel(std::uint32_t rim) {
+    const int S = 160;
+    Canvas c(S, S);
+    const V2 mid{S / 2.f, S / 2.f};
+    c.Fill([&](V2 p) { return RoundRect(p, mid, {S / 2.f - 2, S / 2.f - 2}, 48); }, Hex(rim));
+    c.Fill([&](V2 p) { return RoundRect(p, mid + V2{0, -2}, {S / 2.f - 10, S / 2.f - 12}, 40); }, Hex(0x1E2A3A, 0.92f));
+    c.Fill([&](V2 p) { return std::abs(RoundRect(p, mid + V2{0, -2}, {S / 2.f - 14, S / 2.f - 16}, 36)) - 1.5f; },
+           Hex(0xFFFFFF, 0.08f));
+    return c;
+}
+
+// A sunburst behind the victory title: soft rays that fade out from the middle.
+Canvas Rays() {
+    const int S = 512;
+    Canvas c(S, S);
+    const V2 m{S / 2.f, S / 2.f};
+    c.Fill([&](V2 p) { return Circle(p, m, S / 2.f - 2); }, [&](V2 p) {
+        V2 d = p - m;
+        float a = std::atan2(d.y, d.x);
+        float r = Len(d) / (S / 2.f);
+        float ray = 0.5f + 0.5f * std::cos(a * 12);
+        float w = Clamp01((ray - 0.35f) * 3);
+        return Hex(0xFFF3C4, w * (1 - r) * 0.75f + (1 - r) * (1 - r) * 0.25f);
+    });
+    return c;
+}
+
+// One particle of the reward bursts: a warm glow with a bright four-point core.
+Canvas Spark() {
+    const int S = 64;
+    Canvas c(S, S);
+    const V2 m{S / 2.f, S / 2.f};
+    c.Fill([&](V2 p) { return Circle(p, m, 30); }, [&](V2 p) {
+        float r = Len(p - m) / 30;
+        return Hex(0xFFB300, (1 - r) * (1 - r) * 0.8f);
+    });
+    std::vector<V2> star = {{32, 6}, {36, 28}, {58, 32}, {36, 36}, {32, 58}, {28, 36}, {6, 32}, {28, 28}};
+    c.Fill([&](V2 p) { return Polygon(p, star); }, Hex(0xFFE27A));
+    c.Fill([&](V2 p) { return Circle(p, m, 7); }, Hex(0xFFFFFF));
+    return c;
+}
+
+// A round badge for an option: blue when on, grey when off, the symbol in white; off adds a slash.
+Canvas OptionBadge(bool on, const std::function<float(V2)>& symbol) {
+    Canvas c(kIcon, kIcon);
+    const V2 m{64, 64};
+    const std::uint32_t face = on ? 0x5AC8FA : 0xA0A8B8, edge = on ? 0x2D9CDB : 0x7D8A9C;
+    c.Fill([&](V2 p) { return Circle(p, m, 60); }, kOutline);
+    c.Fill([&](V2 p) { return Circle(p, m, 54); }, Hex(edge));
+    c.Fill([&](V2 p) { return Circle(p, m + V2{0, -3}, 50); },
+           [&](V2 p) { return Mix(Mix(Hex(face), Hex(0xFFFFFF), 0.25f), Hex(face), Clamp01(p.y / 128)); });
+    c.Fill([&](V2 p) { return symbol(p) - 3; }, Hex(0x1E2A3A, 0.35f));
+    c.Fill(symbol, Hex(0xFFFFFF));
+    if (!on) {
+        c.Fill([&](V2 p) { return Capsule(p, {36, 36}, {92, 92}, 9); }, kOutline);
+        c.Fill([&](V2 p) { return Capsule(p, {36, 36}, {92, 92}, 5); }, Hex(0xEB5757));
+    }
+    return c;
+}
+
+float SpeakerSymbol(V2 p, bool waves) {
+    std::vector<V2> cone = {{30, 52}, {44, 52}, {62, 36}, {62, 92}, {44, 76}, {30, 76}};
+    float d = Polygon(p, cone);
+    if (waves) {
+        V2 o{62, 64};
+        for (float r : {16.f, 28.f}) {
+            float ring = std::abs(Len(p - o) - r) - 3.5f;
+            float wedge = std::max(-(p.x - o.x - 2), std::abs(p.y - o.y) - (p.x - o.x) * 1.1f);
+            d = std::min(d, std::max(ring, wedge));
+        }
+    }
+    return d;
+}
+
+float NoteSymbol(V2 p) {
+    float d = std::min(Circle(p, {48, 84}, 11), Circle(p, {84, 76}, 11));
+    d = std::min(d, Capsule(p, {57, 84}, {57, 40}, 3.5f));
+    d = std::min(d, Capsule(p, {93, 76}, {93, 32}, 3.5f));
+    std::vector<V2> beam = {{55, 36}, {95, 28}, {95, 40}, {55, 48}};
+    return std::min(d, Polygon(p, beam));
+}
+
+float PhoneSymbol(V2 p, bool wiggles) {
+    float d = std::abs(RoundRect(p, {64, 64}, {16, 28}, 6)) - 3.5f;
+    d = std::min(d, Circle(p, {64, 84}, 3.5f));
+    if (wiggles)
+        for (float side : {-1.f, 1.f}) {
+            d = std::min(d, Capsule(p, {64 + side * 28, 50}, {64 + side * 34, 58}, 3));
+            d = std::min(d, Capsule(p, {64 + side * 34, 58}, {64 + side * 28, 66}, 3));
+            d = std::min(d, Capsule(p, {64 + side * 28, 66}, {64 + side * 34, 74}, 3));
+        }
+    return d;
+}
+
+// The options gear: a white cog on the secondary colour.
+Canvas Gear() {
+    Canvas c(kIcon, kIcon);
+    const V2 m{64, 64};
+    c.Fill([&](V2 p) { return Circle(p, m, 60); }, kOutline);
+    c.Fill([&](V2 p) { return Circle(p, m, 54); }, Hex(0x2D9CDB));
+    c.Fill([&](V2 p) { return Circle(p, m + V2{0, -3}, 50); },
+           [&](V2 p) { return Mix(Mix(Hex(0x5AC8FA), Hex(0xFFFFFF), 0.25f), Hex(0x5AC8FA), Clamp01(p.y / 128)); });
+    auto cog = [&](V2 p) {
+        V2 d = p - (m + V2{0, -2});
+        float a = std::atan2(d.y, d.x);
+        float teeth = Clamp01((std::cos(a * 8) - 0.1f) * 4);
+        float body = Len(d) - (26 + 8 * teeth);
+        return std::max(body, -(Len(d) - 11));
+    };
+    c.Fill([&](V2 p) { return cog(p) - 3; }, Hex(0x1E2A3A, 0.35f));
+    c.Fill(cog, Hex(0xFFFFFF));
+    return c;
+}
+
+// A cracked shield: the defeat screen's emblem.
+Canvas BrokenShield() {
+    Canvas c(256, 256);
+    std::vector<V2> shield = {{40, 40}, {128, 18}, {216, 40}, {208, 140}, {128, 236}, {48, 140}};
+    c.Fill([&](V2 p) { return Polygon(p, shield) - 8; }, kOutline);
+    c.Fill([&](V2 p) { return Polygon(p, shield); },
+           [&](V2 p) { return Mix(Hex(0x8FA3BF), Hex(0x5B6B82), Clamp01((p.y - 20) / 220)); });
+    std::vector<V2> inner = {{66, 60}, {128, 44}, {190, 60}, {184, 134}, {128, 204}, {72, 134}};
+    c.Fill([&](V2 p) { return std::abs(Polygon(p, inner)) - 4; }, Hex(0xFFFFFF, 0.25f));
+    // The crack, cut through with the outline colour.
+    auto crack = [&](V2 p) {
+        return std::min({Capsule(p, {134, 16}, {116, 80}, 5), Capsule(p, {116, 80}, {146, 128}, 5),
+                         Capsule(p, {146, 128}, {120, 176}, 5), Capsule(p, {120, 176}, {130, 240}, 5)});
+    };
+    c.Fill(crack, kOutline);
+    return c;
+}
+
 // ---- the atlas ----
 
 struct Placed {
@@ -273,6 +434,65 @@ bool WriteText(const std::string& path, const std::string& text) {
     if (!f) return false;
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
+    return true;
+}
+
+// Packs the sprites into one picture and writes it with a Sprite file per sprite (and, for the main
+// atlas, the Icons sheet of its icons).
+bool WriteAtlas(const std::string& out, const std::string& atlas, std::vector<Placed>& sprites, bool withSheet) {
+    // Shelf packing, two pixels apart.
+    const int A = 1024;
+    int x = 2, y = 2, row = 0;
+    for (auto& s : sprites) {
+        if (x + s.picture.w + 2 > A) {
+            x = 2;
+            y += row + 4;
+            row = 0;
+        }
+        s.x = x;
+        s.y = y;
+        x += s.picture.w + 4;
+        row = std::max(row, s.picture.h);
+    }
+    std::vector<std::uint8_t> pixels(std::size_t(A) * A * 4, 0);
+    for (const auto& s : sprites)
+        for (int py = 0; py < s.picture.h; ++py)
+            for (int px = 0; px < s.picture.w; ++px) {
+                const Rgba& c = s.picture.px[std::size_t(py) * std::size_t(s.picture.w) + std::size_t(px)];
+                std::uint8_t* d = &pixels[(std::size_t(s.y + py) * A + std::size_t(s.x + px)) * 4];
+                d[0] = std::uint8_t(std::lround(Clamp01(c.r) * 255));
+                d[1] = std::uint8_t(std::lround(Clamp01(c.g) * 255));
+                d[2] = std::uint8_t(std::lround(Clamp01(c.b) * 255));
+                d[3] = std::uint8_t(std::lround(Clamp01(c.a) * 255));
+            }
+    if (!stbi_write_png((out + "/" + atlas + ".png").c_str(), A, A, 4, pixels.data(), A * 4)) {
+        std::fprintf(stderr, "ui_art: cannot write %s/%s.png\n", out.c_str(), atlas.c_str());
+        return false;
+    }
+    // Rects in files have their origin at the bottom left of the picture.
+    auto rectJson = [&](const Placed& s) {
+        // The solid patch is read from its middle so bilinear filtering never reaches its edge.
+        int inset = s.name == "White" ? 2 : 0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "{\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d}", s.x + inset,
+                      A - (s.y + s.picture.h) + inset, s.picture.w - 2 * inset, s.picture.h - 2 * inset);
+        return std::string(buf);
+    };
+    std::string sheet = "{\"$type\": \"SpriteSheet\", \"texture\": \"Art/UI/" + atlas + "\", \"sprites\": [\n";
+    bool first = true;
+    for (const auto& s : sprites) {
+        char border[96];
+        std::snprintf(border, sizeof border, "[%d, %d, %d, %d]", s.border[0], s.border[1], s.border[2], s.border[3]);
+        std::string json = "{\"$type\": \"Sprite\", \"texture\": \"Art/UI/" + atlas + "\", \"rect\": " + rectJson(s) +
+                           ", \"border\": " + border + ", \"pixelsPerUnit\": 200}\n";
+        if (!WriteText(out + "/" + s.name + ".json", json)) return false;
+        if (s.icon) {
+            sheet += std::string(first ? "" : ",\n") + "  {\"name\": \"" + s.name + "\", \"rect\": " + rectJson(s) + "}";
+            first = false;
+        }
+    }
+    sheet += "\n]}\n";
+    if (withSheet && !WriteText(out + "/Icons.json", sheet)) return false;
     return true;
 }
 
@@ -313,59 +533,31 @@ int main(int argc, char** argv) {
     add("cross", Badge(0xEB5757, false), 0, 0, 0, 0, true);
     add("gem", Gem(), 0, 0, 0, 0, true);
 
-    // Shelf packing, two pixels apart.
-    const int A = 1024;
-    int x = 2, y = 2, row = 0;
-    for (auto& s : sprites) {
-        if (x + s.picture.w + 2 > A) {
-            x = 2;
-            y += row + 4;
-            row = 0;
-        }
-        s.x = x;
-        s.y = y;
-        x += s.picture.w + 4;
-        row = std::max(row, s.picture.h);
-    }
-    std::vector<std::uint8_t> atlas(std::size_t(A) * A * 4, 0);
-    for (const auto& s : sprites)
-        for (int py = 0; py < s.picture.h; ++py)
-            for (int px = 0; px < s.picture.w; ++px) {
-                const Rgba& c = s.picture.px[std::size_t(py) * std::size_t(s.picture.w) + std::size_t(px)];
-                std::uint8_t* d = &atlas[(std::size_t(s.y + py) * A + std::size_t(s.x + px)) * 4];
-                d[0] = std::uint8_t(std::lround(Clamp01(c.r) * 255));
-                d[1] = std::uint8_t(std::lround(Clamp01(c.g) * 255));
-                d[2] = std::uint8_t(std::lround(Clamp01(c.b) * 255));
-                d[3] = std::uint8_t(std::lround(Clamp01(c.a) * 255));
-            }
-    if (!stbi_write_png((out + "/UiAtlas.png").c_str(), A, A, 4, atlas.data(), A * 4)) {
-        std::fprintf(stderr, "ui_art: cannot write %s/UiAtlas.png\n", out.c_str());
-        return 1;
-    }
-    // Rects in files have their origin at the bottom left of the picture.
-    auto rectJson = [&](const Placed& s) {
-        // The solid patch is read from its middle so bilinear filtering never reaches its edge.
-        int inset = s.name == "White" ? 2 : 0;
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "{\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d}", s.x + inset,
-                      A - (s.y + s.picture.h) + inset, s.picture.w - 2 * inset, s.picture.h - 2 * inset);
-        return std::string(buf);
+    if (!WriteAtlas(out, "UiAtlas", sprites, true)) return 1;
+
+    std::vector<Placed> endSprites;
+    auto addEnd = [&](std::string name, Canvas c, int l = 0, int b = 0, int r = 0, int t = 0) {
+        Placed p{std::move(name), std::move(c)};
+        p.border[0] = l;
+        p.border[1] = b;
+        p.border[2] = r;
+        p.border[3] = t;
+        endSprites.push_back(std::move(p));
     };
-    std::string sheet = "{\"$type\": \"SpriteSheet\", \"texture\": \"Art/UI/UiAtlas\", \"sprites\": [\n";
-    bool first = true;
-    for (const auto& s : sprites) {
-        char border[96];
-        std::snprintf(border, sizeof border, "[%d, %d, %d, %d]", s.border[0], s.border[1], s.border[2], s.border[3]);
-        std::string json = "{\"$type\": \"Sprite\", \"texture\": \"Art/UI/UiAtlas\", \"rect\": " + rectJson(s) +
-                           ", \"border\": " + border + ", \"pixelsPerUnit\": 200}\n";
-        if (!WriteText(out + "/" + s.name + ".json", json)) return 1;
-        if (s.icon) {
-            sheet += std::string(first ? "" : ",\n") + "  {\"name\": \"" + s.name + "\", \"rect\": " + rectJson(s) + "}";
-            first = false;
-        }
-    }
-    sheet += "\n]}\n";
-    if (!WriteText(out + "/Icons.json", sheet)) return 1;
-    std::printf("ui_art: %zu sprites written to %s\n", sprites.size(), out.c_str());
+    addEnd("RibbonGold", Ribbon(0xFFB300, 0xC77800), 150, 96, 150, 96);
+    addEnd("RibbonSlate", Ribbon(0x6B7A90, 0x46536A), 150, 96, 150, 96);
+    addEnd("PanelDefeat", RimPanel(0xEB5757), 56, 56, 56, 56);
+    addEnd("Rays", Rays());
+    addEnd("BrokenShield", BrokenShield());
+    addEnd("spark", Spark());
+    addEnd("SoundOn", OptionBadge(true, [](V2 p) { return SpeakerSymbol(p, true); }));
+    addEnd("SoundOff", OptionBadge(false, [](V2 p) { return SpeakerSymbol(p, false); }));
+    addEnd("MusicOn", OptionBadge(true, NoteSymbol));
+    addEnd("MusicOff", OptionBadge(false, NoteSymbol));
+    addEnd("VibrationOn", OptionBadge(true, [](V2 p) { return PhoneSymbol(p, true); }));
+    addEnd("VibrationOff", OptionBadge(false, [](V2 p) { return PhoneSymbol(p, false); }));
+    addEnd("Gear", Gear());
+    if (!WriteAtlas(out, "EndMenusAtlas", endSprites, false)) return 1;
+    std::printf("ui_art: %zu sprites written to %s\n", sprites.size() + endSprites.size(), out.c_str());
     return 0;
 }

@@ -1,0 +1,25 @@
+#include "MorvalenTools/sdk/AdNetworkSettings.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+namespace MorvalenTools::Sdk {
+
+TF_REGISTER_TYPE(AdNetworkSettings, "AdNetworkSettings");
+
+std::optional<AdNetworkMode> ParseAdNetworkMode(std::string_view name) {
+    for (AdNetworkMode m : {AdNetworkMode::Off, AdNetworkMode::Fill, AdNetworkMode::NoFill, AdNetworkMode::Slow})
+        if (name == AdNetworkModeName(m)) return m;
+    return std::nullopt;
+}
+
+const char* AdNetworkModeName(AdNetworkMode mode) {
+    switch (mode) {
+    case AdNetworkMode::Off: return "off";
+    case AdNetworkMode::Fill: return "fill";
+    case AdNetworkMode::NoFill: return "nofill";
+    case AdNetworkMode::Slow: return "slow";
+    }
+    return "?";
+}
+
+}  // namespace MorvalenTools::Sdk

@@ -1,0 +1,56 @@
+#include "MorvalenTools/sdk/TestAdOverlay.h"
+
+#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace MorvalenTools::Sdk {
+
+TF_REGISTER_TYPE(TestAdOverlay, "TestAdOverlay", "MorvalenTools.Sdk.TestAdOverlay");
+
+void TestAdOverlay::Awake() {
+    if (_closeButton) _closeButton->onClick.Add([this] { Close(); });
+}
+
+void TestAdOverlay::Setup(AdFormat format, const std::string& placement, float closeDelay, float duration) {
+    format_ = format;
+    closeDelay_ = closeDelay > 0 ? closeDelay : 0;
+    duration_ = duration > 0 ? duration : 0;
+    elapsed_ = 0;
+    if (_placementText) _placementText->SetText("Placement: " + (placement.empty() ? std::string("none") : placement));
+    Refresh();
+}
+
+void TestAdOverlay::Update() {
+    if (closed_) return;
+    elapsed_ += tf::Time::unscaledDeltaTime();
+    Refresh();
+}
+
+void TestAdOverlay::Refresh() {
+    if (_closeButton) _closeButton->gameObject()->SetActive(CanClose());
+    if (_countdownText) {
+        std::string text;
+        if (format_ == AdFormat::Rewarded)
+            text = Completed() ? "Reward earned!"
+                               : fmt::format("Reward in {}", static_cast<int>(std::ceil(duration_ - elapsed_)));
+        else if (!CanClose())
+            text = fmt::format("Close in {}", static_cast<int>(std::ceil(closeDelay_ - elapsed_)));
+        if (_countdownText->text() != text) _countdownText->SetText(text);
+    }
+    if (_progressFill) {
+        const float t = duration_ > 0 ? std::min(elapsed_ / duration_, 1.0f) : 1.0f;
+        if (_progressFill->anchorMax().x != t) _progressFill->SetAnchorMax({t, _progressFill->anchorMax().y});
+    }
+}
+
+void TestAdOverlay::Close() {
+    if (closed_ || !CanClose()) return;
+    closed_ = true;
+    SimulatedAdNetwork::OverlayClosed(format_, Completed());
+}
+
+}  // namespace MorvalenTools::Sdk

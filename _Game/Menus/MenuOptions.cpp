@@ -1,0 +1,64 @@
+#include "_Game/Menus/MenuOptions.h"
+
+#include "MorvalenTools/MenuManager/MenuManager.h"
+#include "MorvalenTools/core/InstanceSlot.h"
+#include "_Game/services/GameOptionsService.h"
+#include "_Game/sound/GameSoundEvents.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace Menus {
+
+TF_REGISTER_TYPE(MenuOptions, "MenuOptions", "Menus.MenuOptions");
+
+namespace {
+using Slot = MorvalenTools::Core::DesignPatterns::InstanceSlot<MenuOptions>;
+using Sound = Game::Scripts::Sound::GameSoundEvents;
+}  // namespace
+
+MenuOptions* MenuOptions::Instance() {
+    if (MenuOptions* menu = Slot::Get()) return menu;
+    if (!MorvalenTools::Menus::MenuManager::Exists()) return nullptr;
+    return MorvalenTools::Menus::MenuManager::Instance()->CreateManagedMenu<MenuOptions>();
+}
+
+void MenuOptions::Awake() {
+    Slot::Set(this);
+    if (_soundToggle) _soundToggle->Toggled.Add(this, &MenuOptions::OnSound);
+    if (_musicToggle) _musicToggle->Toggled.Add(this, &MenuOptions::OnMusic);
+    if (_vibrationToggle) _vibrationToggle->Toggled.Add(this, &MenuOptions::OnVibration);
+    if (_closeButton) _closeButton->Clicked.Add(this, &MenuOptions::OnClose);
+}
+
+void MenuOptions::OnDestroy() {
+    if (_soundToggle) _soundToggle->Toggled.Remove(this, &MenuOptions::OnSound);
+    if (_musicToggle) _musicToggle->Toggled.Remove(this, &MenuOptions::OnMusic);
+    if (_vibrationToggle) _vibrationToggle->Toggled.Remove(this, &MenuOptions::OnVibration);
+    if (_closeButton) _closeButton->Clicked.Remove(this, &MenuOptions::OnClose);
+}
+
+void MenuOptions::OnShowStart() {
+    Menu::OnShowStart();
+    if (_soundToggle) _soundToggle->SetInstantly(!GameOptionsService::IsSoundMuted());
+    if (_musicToggle) _musicToggle->SetInstantly(!GameOptionsService::IsMusicMuted());
+    if (_vibrationToggle) _vibrationToggle->SetInstantly(GameOptionsService::HapticsEnabled());
+}
+
+void MenuOptions::OnSound(bool on) {
+    GameOptionsService::MuteSound(!on);
+    Sound::ButtonClick().Invoke();  // heard only when the sound was just switched on
+}
+void MenuOptions::OnMusic(bool on) {
+    GameOptionsService::MuteMusic(!on);
+    Sound::ButtonClick().Invoke();
+}
+void MenuOptions::OnVibration(bool on) {
+    GameOptionsService::EnableHaptics(on);
+    Sound::ButtonClick().Invoke();
+}
+
+void MenuOptions::OnClose() {
+    Sound::ButtonClick().Invoke();
+    Hide();
+}
+
+}  // namespace Menus
