@@ -38,9 +38,8 @@ target_include_directories(tf_web_headers SYSTEM INTERFACE ${inc} ${inc}/stb)
 
 add_library(glm::glm ALIAS tf_web_headers)
 add_library(nlohmann_json::nlohmann_json ALIAS tf_web_headers)
-add_library(tf_fmt INTERFACE)
-target_link_libraries(tf_fmt INTERFACE tf_web_headers)
-target_compile_definitions(tf_fmt INTERFACE FMT_HEADER_ONLY)
+add_library(tf_fmt STATIC ${PROJECT_SOURCE_DIR}/web/FmtImplementation.cpp)
+target_link_libraries(tf_fmt PUBLIC tf_web_headers)
 add_library(fmt::fmt ALIAS tf_fmt)
 
 # SDL2 is compiled here from its source with the configuration it ships for this platform: its own
