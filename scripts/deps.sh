@@ -14,6 +14,7 @@ packages=(
   libvorbis-dev
   optipng
   xvfb xdotool
+  python3
   emscripten nodejs dpkg-dev chromium
 )
 

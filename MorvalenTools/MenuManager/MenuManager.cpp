@@ -66,14 +66,16 @@ void MenuManager::Awake() {
             RegisterMenu(menu);
     }
 
-    // The feedback layer draws with the screen-space camera and keeps it on while anything is alive.
-    if (UseScreenSpaceCamera && _uiFeedbackPrefab) {
+    // The feedback layer draws with the screen-space camera and keeps it on while anything is alive;
+    // without that camera it stays an overlay canvas above the menus.
+    if (_uiFeedbackPrefab) {
         if (tf::GameObject* go = tf::Instantiate(_uiFeedbackPrefab, transform())) {
             go->SetName(UI_FEEDBACK_NAME);
             if (auto* feedback = go->GetComponent<Feedbacks::UiFeedback>()) {
                 feedback->FeedbackAdded.Add(this, &MenuManager::OnFeedbackAdded);
                 feedback->FeedbackRemoved.Add(this, &MenuManager::OnFeedbackRemoved);
-                if (auto* ssc = ScreenSpaceCamera()) feedback->Initialize(ssc->GetCamera());
+                if (UseScreenSpaceCamera)
+                    if (auto* ssc = ScreenSpaceCamera()) feedback->Initialize(ssc->GetCamera());
             }
         }
     }

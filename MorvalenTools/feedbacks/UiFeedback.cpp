@@ -61,13 +61,19 @@ void UiFeedback::StopHosted(tf::RoutineHandle& handle) {
 // ---- coordinates ----
 
 tf::Vector2 UiFeedback::rectVector() const {
-    // Computed as the canvas lays its root out, so it holds before the first layout too.
+    // Computed as the canvas lays its root out, so it holds before the first layout too; once a frame,
+    // as every feedback asks for it every frame.
     if (!m_canvas) return m_rectTransform ? m_rectTransform->size() : tf::Vector2(0);
     const tf::Vector2 px = m_canvas->pixelSize();
+    if (_sizeFrame == tf::Time::frameCount() && px == _sizePixels) return _size;
     float scale = m_canvas->scaleFactor();
-    if (auto* scaler = gameObject()->GetComponent<tf::CanvasScaler>(); scaler && scaler->enabled())
+    if (!m_scaler) m_scaler = gameObject()->GetComponent<tf::CanvasScaler>();
+    if (tf::CanvasScaler* scaler = m_scaler.get(); scaler && scaler->enabled())
         scale = scaler->ComputeScaleFactor(px, tf::Screen::dpi());
-    return px / std::max(scale, 1e-6f);
+    _sizeFrame = tf::Time::frameCount();
+    _sizePixels = px;
+    _size = px / std::max(scale, 1e-6f);
+    return _size;
 }
 
 tf::Camera* UiFeedback::mainCamera() {
@@ -176,7 +182,7 @@ tf::GameObject* UiFeedback::TemplateOf(const tf::AssetRef<tf::Prefab>& prefab) {
 }
 
 tf::RectTransform* UiFeedback::TakePlaceholder(const tf::Vector2& point) {
-    tf::GameObject* go = m_uiPool ? m_uiPool->Create(_pointPlaceholder.get(), transform()) : nullptr;
+    tf::GameObject* go = m_uiPool && _pointPlaceholder ? m_uiPool->Create(_pointPlaceholder.get(), transform()) : nullptr;
     tf::RectTransform* rt = go ? tf::RectTransform::Of(go) : nullptr;
     if (!rt) {
         // Without an authored placeholder, a bare rectangle does the job.

@@ -28,6 +28,7 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -151,6 +152,10 @@ private:
     std::unordered_map<const tf::Prefab*, tf::Ref<tf::GameObject>> _templateObjects;
     std::vector<tf::Ref<tf::GameObject>> _movingObjects;
     tf::RoutineHandle _follower;
+    mutable tf::Ref<tf::CanvasScaler> m_scaler;
+    mutable int _sizeFrame = -1;
+    mutable tf::Vector2 _sizePixels{0};
+    mutable tf::Vector2 _size{0};
 };
 
 }  // namespace MorvalenTools::Menus::Feedbacks

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 
 #include <array>
+#include <limits>
 #include <fmt/format.h>
 
 namespace MorvalenTools::Sdk {
@@ -152,6 +153,7 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& placement, std
     }
     State& s = S();
     F(format).ready = false;
+    F(format).readyAt = std::numeric_limits<double>::infinity();  // the next load starts when this one closes
     s.overlay = overlay;
     s.onEnd = std::move(onEnd);
     s.placement = placement;

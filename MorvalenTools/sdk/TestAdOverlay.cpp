@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/tween/Ease.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -31,6 +32,7 @@ void TestAdOverlay::Update() {
 }
 
 void TestAdOverlay::Refresh() {
+    if (_canvasGroup) _canvasGroup->alpha = tf::EvaluateEase(tf::Ease::OutCubic, std::min(elapsed_ / FADE_IN, 1.0f));
     if (_closeButton) _closeButton->gameObject()->SetActive(CanClose());
     if (_countdownText) {
         std::string text;

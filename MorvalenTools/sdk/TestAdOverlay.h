@@ -2,7 +2,8 @@
 // a rewarded video (Prefabs/Ads/TestInterstitial, TestRewardedVideo). It blocks the game below it. An
 // interstitial's close button appears after a short delay; a rewarded video counts down and earns its
 // reward only once the count reaches zero; closing it earlier gives none. Real time, so it runs while
-// the game is slowed or paused. Closing reports to the network, which destroys the overlay.
+// the game is slowed or paused. It fades in over FADE_IN seconds (OutCubic). Closing reports to the
+// network, which destroys the overlay.
 //   {"$type": "TestAdOverlay", "_closeButton": {"$id": 7}, "_countdownText": {"$id": 8}, ...}
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -19,6 +21,9 @@ namespace MorvalenTools::Sdk {
 
 class TestAdOverlay final : public tf::Behaviour {
 public:
+    static constexpr float FADE_IN = 0.3f;
+
+    tf::Ref<tf::CanvasGroup> _canvasGroup;
     tf::Ref<tf::Button> _closeButton;
     tf::Ref<tf::Text> _countdownText;
     tf::Ref<tf::Text> _placementText;
@@ -26,7 +31,7 @@ public:
 
     template <class V> void Fields(V& v) {
         v("_closeButton", _closeButton); v("_countdownText", _countdownText); v("_placementText", _placementText);
-        v("_progressFill", _progressFill);
+        v("_progressFill", _progressFill); v("_canvasGroup", _canvasGroup);
     }
     TF_VISIT_FIELDS
 

@@ -1,7 +1,5 @@
 #include "_Game/Menus/MenuCurrencyInfo.h"
 
-#include "MorvalenTools/MenuManager/MenuManager.h"
-#include "MorvalenTools/core/InstanceSlot.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
@@ -15,18 +13,6 @@
 namespace Menus {
 
 TF_REGISTER_TYPE(MenuCurrencyInfo, "MenuCurrencyInfo", "Menus.MenuCurrencyInfo");
-
-namespace {
-using Slot = MorvalenTools::Core::DesignPatterns::InstanceSlot<MenuCurrencyInfo>;
-}
-
-MenuCurrencyInfo* MenuCurrencyInfo::Instance() {
-    if (MenuCurrencyInfo* menu = Slot::Get()) return menu;
-    if (!MorvalenTools::Menus::MenuManager::Exists()) return nullptr;
-    return MorvalenTools::Menus::MenuManager::Instance()->CreateManagedMenu<MenuCurrencyInfo>();
-}
-
-void MenuCurrencyInfo::Awake() { Slot::Set(this); }
 
 tf::Camera* MenuCurrencyInfo::Camera() {
     if (!m_camera) m_camera = tf::Camera::main();

@@ -7,8 +7,8 @@
 //   MenuCurrencyInfo::Instance()->Refresh(total, enemy->transform()->position());
 #pragma once
 
-#include "MorvalenTools/MenuManager/Menu.h"
 #include "_Game/Menus/CurrencyObject.h"
+#include "_Game/Menus/GameMenu.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/render/Camera.h"
@@ -19,7 +19,7 @@
 
 namespace Menus {
 
-class MenuCurrencyInfo final : public MorvalenTools::Menus::Menu {
+class MenuCurrencyInfo final : public GameMenu<MenuCurrencyInfo> {
 public:
     static constexpr float REFRESH_TIME = 0.5f;
 
@@ -38,8 +38,6 @@ public:
     }
     TF_VISIT_FIELDS
 
-    static MenuCurrencyInfo* Instance();
-
     // The main camera, looked up on first use.
     tf::Camera* Camera();
     void SetInstantly(float value);
@@ -49,8 +47,6 @@ public:
     // The value displayed now, and the currency objects in flight.
     float Value() const { return _value; }
     std::size_t CurrencyObjectsInFlight() const { return _allCurrencyObjects.size(); }
-
-    void Awake() override;
 
 protected:
     void OnHideEnd() override;

@@ -1,25 +1,11 @@
 #include "_Game/Menus/MenuDefeat.h"
 
-#include "MorvalenTools/MenuManager/MenuManager.h"
-#include "MorvalenTools/core/InstanceSlot.h"
 #include "_Game/sound/GameSoundEvents.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Menus {
 
 TF_REGISTER_TYPE(MenuDefeat, "MenuDefeat", "Menus.MenuDefeat");
-
-namespace {
-using Slot = MorvalenTools::Core::DesignPatterns::InstanceSlot<MenuDefeat>;
-}
-
-MenuDefeat* MenuDefeat::Instance() {
-    if (MenuDefeat* menu = Slot::Get()) return menu;
-    if (!MorvalenTools::Menus::MenuManager::Exists()) return nullptr;
-    return MorvalenTools::Menus::MenuManager::Instance()->CreateManagedMenu<MenuDefeat>();
-}
-
-void MenuDefeat::Awake() { Slot::Set(this); }
 
 void MenuDefeat::OnShowEnd() {
     Menu::OnShowEnd();

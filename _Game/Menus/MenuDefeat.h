@@ -4,12 +4,12 @@
 //   MenuDefeat::Instance()->Show([] { StartReload(); });
 #pragma once
 
-#include "MorvalenTools/MenuManager/Menu.h"
 #include "MorvalenTools/menus/buttons/MenuButton.h"
+#include "_Game/Menus/GameMenu.h"
 
 namespace Menus {
 
-class MenuDefeat final : public MorvalenTools::Menus::Menu {
+class MenuDefeat final : public GameMenu<MenuDefeat> {
 public:
     tf::Ref<MorvalenTools::Menus::Buttons::MenuButton> _button;
 
@@ -18,11 +18,6 @@ public:
         v("_button", _button);
     }
     TF_VISIT_FIELDS
-
-    // The menu, created from its template by the menu manager on first use; null without a manager.
-    static MenuDefeat* Instance();
-
-    void Awake() override;
 
 protected:
     void OnShowEnd() override;

@@ -1,7 +1,5 @@
 #include "_Game/Menus/MenuOptions.h"
 
-#include "MorvalenTools/MenuManager/MenuManager.h"
-#include "MorvalenTools/core/InstanceSlot.h"
 #include "_Game/services/GameOptionsService.h"
 #include "_Game/sound/GameSoundEvents.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -11,18 +9,11 @@ namespace Menus {
 TF_REGISTER_TYPE(MenuOptions, "MenuOptions", "Menus.MenuOptions");
 
 namespace {
-using Slot = MorvalenTools::Core::DesignPatterns::InstanceSlot<MenuOptions>;
 using Sound = Game::Scripts::Sound::GameSoundEvents;
 }  // namespace
 
-MenuOptions* MenuOptions::Instance() {
-    if (MenuOptions* menu = Slot::Get()) return menu;
-    if (!MorvalenTools::Menus::MenuManager::Exists()) return nullptr;
-    return MorvalenTools::Menus::MenuManager::Instance()->CreateManagedMenu<MenuOptions>();
-}
-
 void MenuOptions::Awake() {
-    Slot::Set(this);
+    GameMenu<MenuOptions>::Awake();
     if (_soundToggle) _soundToggle->Toggled.Add(this, &MenuOptions::OnSound);
     if (_musicToggle) _musicToggle->Toggled.Add(this, &MenuOptions::OnMusic);
     if (_vibrationToggle) _vibrationToggle->Toggled.Add(this, &MenuOptions::OnVibration);

@@ -5,13 +5,13 @@
 //   MenuOptions::Instance()->Show();
 #pragma once
 
-#include "MorvalenTools/MenuManager/Menu.h"
 #include "MorvalenTools/menus/buttons/MenuButton.h"
 #include "MorvalenTools/menus/buttons/MenuToggleButton.h"
+#include "_Game/Menus/GameMenu.h"
 
 namespace Menus {
 
-class MenuOptions final : public MorvalenTools::Menus::Menu {
+class MenuOptions final : public GameMenu<MenuOptions> {
 public:
     tf::Ref<MorvalenTools::Menus::Buttons::MenuToggleButton> _soundToggle;
     tf::Ref<MorvalenTools::Menus::Buttons::MenuToggleButton> _musicToggle;
@@ -24,8 +24,6 @@ public:
         v("_closeButton", _closeButton);
     }
     TF_VISIT_FIELDS
-
-    static MenuOptions* Instance();
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,8 +1,6 @@
 #include "_Game/Menus/UiFxMenu.h"
 
-#include "MorvalenTools/MenuManager/MenuManager.h"
 #include "MorvalenTools/camera/CameraManager.h"
-#include "MorvalenTools/core/InstanceSlot.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -16,17 +14,8 @@ namespace Menus {
 TF_REGISTER_TYPE(UiFxMenu, "UiFxMenu", "Menus.UiFxMenu");
 
 namespace {
-using Slot = MorvalenTools::Core::DesignPatterns::InstanceSlot<UiFxMenu>;
 using Game::Scripts::TilePuzzle::DragMode;
 }  // namespace
-
-UiFxMenu* UiFxMenu::Instance() {
-    if (UiFxMenu* menu = Slot::Get()) return menu;
-    if (!MorvalenTools::Menus::MenuManager::Exists()) return nullptr;
-    return MorvalenTools::Menus::MenuManager::Instance()->CreateManagedMenu<UiFxMenu>();
-}
-
-void UiFxMenu::Awake() { Slot::Set(this); }
 
 tf::Camera* UiFxMenu::GameCamera() {
     namespace Cams = MorvalenTools::CameraManager;

@@ -6,8 +6,8 @@
 //   UiFxMenu::Instance()->PlayPlayerRewardFx(player->FxRoot()->position(), joinScreenPoint, DragMode::Vertical);
 #pragma once
 
-#include "MorvalenTools/MenuManager/Menu.h"
 #include "_Game/Menus/AttractedUiParticles.h"
+#include "_Game/Menus/GameMenu.h"
 #include "_Game/tile_puzzle/DragMode.h"
 #include "engine/feedback/ObjectPooler.h"
 #include "engine/render/Camera.h"
@@ -15,7 +15,7 @@
 
 namespace Menus {
 
-class UiFxMenu final : public MorvalenTools::Menus::Menu {
+class UiFxMenu final : public GameMenu<UiFxMenu> {
 public:
     tf::Ref<tf::Canvas> canvas;
     tf::Ref<tf::ObjectPooler> objectPooler;
@@ -26,8 +26,6 @@ public:
     }
     TF_VISIT_FIELDS
 
-    static UiFxMenu* Instance();
-
     void PlayPlayerRewardFx(const tf::Vector3& playerPosition, const tf::Vector3& screenPoint,
                             Game::Scripts::TilePuzzle::DragMode direction);
     void PlayPuzzleFinishFx(const tf::Vector3& playerPosition, const tf::Vector3& top, const tf::Vector3& bottom,
@@ -37,8 +35,6 @@ public:
     // a screen point in pixels.
     static tf::Vector3 WorldToUiSpace(tf::Camera* camera, tf::Canvas* canvas, const tf::Vector3& worldPosition);
     static tf::Vector3 ViewPortToUiSpace(tf::Canvas* canvas, const tf::Vector3& screenPoint);
-
-    void Awake() override;
 
 protected:
     void OnHideEnd() override;

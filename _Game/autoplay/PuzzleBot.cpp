@@ -1,5 +1,6 @@
 #include "_Game/autoplay/PuzzleBot.h"
 
+#include "_Game/Menus/MenuStart.h"
 #include "_Game/tile_puzzle/Tile.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/tile_puzzle/TilesGrid.h"
@@ -9,6 +10,7 @@
 #include "engine/input/ScriptedTouches.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -105,7 +107,24 @@ void PuzzleBot::Update() {
         Released.Invoke(current_);
         return;
     }
+    if (tapping_) {
+        if (!touches_->finished()) return;
+        tapping_ = false;
+        resumeAt_ = tf::Time::unscaledTimeAsDouble() + pauseAfterRelease;
+        return;
+    }
     if (tf::Time::unscaledTimeAsDouble() < resumeAt_) return;
+    // A level waiting for its first touch: tap the start menu as a player would.
+    if (const auto* start = Menus::MenuStart::Existing();
+        start && start->State() == MorvalenTools::Menus::Menu::States::Shown) {
+        const tf::Vector2 centre(static_cast<float>(tf::Screen::width()) / 2, static_cast<float>(tf::Screen::height()) / 2);
+        touches_->Now().Down(0, centre);
+        touches_->After(2).Up(0, centre);
+        tapping_ = true;
+        ++taps_;
+        return;
+    }
+    // The level's puzzle, found anew once a reload took the last one away.
     if (!puzzle_) puzzle_ = tf::FindObjectOfType<TilePuzzle>();
     TilePuzzle* puzzle = puzzle_.get();
     if (!puzzle || !ReadyToPlay(*puzzle)) return;

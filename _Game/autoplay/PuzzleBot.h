@@ -1,4 +1,5 @@
-// PuzzleBot: plays the tile puzzle on its own through the real input path. It installs a
+// PuzzleBot: plays the game on its own through the real input path: it taps the start menu whenever a
+// level waits for its first touch, and plays the tile puzzle. It installs a
 // ScriptedTouches source and, whenever the puzzle is dealt, shown, enabled and idle, reads the grid,
 // picks a drag that makes at least one new join and breaks none, and scripts it as a player would:
 // press on a tile of the block, move past the 6-pixel threshold along the axis, drag to the target
@@ -53,6 +54,8 @@ public:
 
     void Seed(std::uint32_t seed) { rng_.Seed(seed); }
     int dragsPlayed() const { return drags_; }
+    // Taps given to the start menu.
+    int tapsPlayed() const { return taps_; }
     bool isDragging() const { return dragging_; }
     tf::ScriptedTouches* touches() const { return touches_; }
 
@@ -70,9 +73,11 @@ private:
     tf::ScriptedTouches* touches_ = nullptr;
     tf::Ref<Game::Scripts::TilePuzzle::TilePuzzle> puzzle_;
     bool dragging_ = false;
+    bool tapping_ = false;
     Plan current_;
     double resumeAt_ = 0;
     int drags_ = 0;
+    int taps_ = 0;
 };
 
 // Creates the bot on a persistent object named "PuzzleBot" (once; later calls return the same bot).

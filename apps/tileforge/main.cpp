@@ -7,6 +7,7 @@
 #include "engine/app/EngineRunner.h"
 #include "_Game/services/AnalyticsService.h"
 #include "MorvalenTools/sdk/SimulatedAdNetwork.h"
+#include "framework/AppStarter.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "apps/demo/DemoScene.h"
@@ -24,6 +25,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -266,7 +268,17 @@ int main(int argc, char** argv) {
     if (!o.recordInput.empty()) recorder.emplace(o.recordInput);
 
     if (!LoadStartScene(o.scene)) return 1;
-    AnalyticsService::StartForLaunch();
+    // A start scene with an AppStarter starts analytics and reports its levels itself; the other
+    // scenes (the sandbox, the galleries) are reported as one level from launch.
+    static tf::EventToken firstScene = 0;  // static: the browser's frame loop outlives main
+    if (o.scene == "Demo") {
+        AnalyticsService::StartForLaunch();
+    } else {
+        firstScene = tf::SceneManager::sceneLoaded.Add([](tf::Scene&, tf::LoadSceneMode) {
+            tf::SceneManager::sceneLoaded.Remove(firstScene);
+            if (!tf::FindObjectOfType<MorvalenFramework::AppStarter>(true)) AnalyticsService::StartForLaunch();
+        });
+    }
     if (cli.Has("autoplay") && o.replayInput.empty()) Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed));
 
     if (o.mode == Mode::Screenshot) {

@@ -69,7 +69,11 @@ void Button::Apply(bool instant) {
         if (fade_ >= 1) g->SetTint(c);
     }
     if (auto* image = dynamic_cast<Image*>(g)) {
-        if (!haveNormalSprite_) {
+        // What the image shows, unless it is the button's own pressed or disabled sprite, is the normal
+        // sprite: whoever swapped it (an on/off toggle) keeps it after the press.
+        Sprite* shown = image->sprite();
+        const bool ours = shown && (shown == pressedSprite.get() || shown == disabledSprite.get());
+        if (!haveNormalSprite_ || !ours) {
             haveNormalSprite_ = true;
             normalSprite_ = image->spriteAsset();
         }

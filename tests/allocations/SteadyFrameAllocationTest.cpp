@@ -1,6 +1,8 @@
 // A steady frame allocates nothing: the puzzle sandbox, as the game starts it, played by the bot for 600
 // frames, with every heap allocation of the program counted. This program replaces the global operator
 // new and delete with counting versions, so it is a program of its own.
+#include "_Game/Menus/MenuCurrencyInfo.h"
+#include "_Game/Menus/UiFxMenu.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/FileSceneSource.h"
@@ -19,6 +21,7 @@
 
 #include <fmt/format.h>
 #include "tests/alloc_support/CountingAllocator.h"
+#include "tests/scenarios/EndMenusRig.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,40 @@ TEST(SteadyFrame, TheUiGalleryAllocatesNothing) {
         if (long long n = CountedFrame(runner)) report += fmt::format(" {}:{}", tf::Time::frameCount(), n);
     PrintTraces();
     EXPECT_EQ(report, "") << "frames that allocated (frame:count)";
+}
+
+}  // namespace
+
+namespace {
+
+// Reward bursts in flight on the effects menu, with the currency counter counting up beside them: the
+// particles move, their triangles are rebuilt and re-batched every frame, all in memory kept from the
+// first frames.
+TEST(SteadyFrame, RewardBurstsInFlightAllocateNothing) {
+    end_menus_test::EndMenusRig rig;
+    tf::RenderModule::StartHeadless();
+    rig.Build();
+    auto* fx = Menus::UiFxMenu::Instance();
+    auto* coins = Menus::MenuCurrencyInfo::Instance();
+    ASSERT_TRUE(fx && coins);
+    fx->ShowImmediately(nullptr, false);
+    coins->ShowImmediately(nullptr, false);
+    // Once through the same count-up first: its text meets each glyph and kerning pair once.
+    coins->SetInstantly(100);
+    coins->Refresh(480);
+    rig.runner.RunFrames(40);
+    coins->SetInstantly(100);
+    const tf::Vector3 hero = rig.camera->ViewportToWorldPoint({0.5f, 0.2f, 8});
+    fx->PlayPuzzleFinishFx(hero, {270, 900, 0}, {270, 600, 0}, {120, 750, 0}, {420, 750, 0});
+    coins->Refresh(480);
+    rig.runner.RunFrames(3);  // the bursts' first frames set up their UI nodes
+    std::string report;
+    for (int i = 0; i < 24; ++i)  // before the first spark lands
+        if (long long n = CountedFrame(rig.runner)) report += fmt::format(" {}:{}", tf::Time::frameCount(), n);
+    PrintTraces();
+    EXPECT_EQ(report, "") << "frames that allocated (frame:count)";
+    EXPECT_GT(coins->Value(), 100);
+    EXPECT_LT(coins->Value(), 480);
 }
 
 }  // namespace

@@ -112,12 +112,12 @@ TEST(GameCommandLine, ProblemsAreReportedOnce) {
 TEST(GameCommandLine, HeadlessHonoursTheWindowSizeAndReplaysUseTheRecordedOne) {
     tf::test::TempDir dir;
     const std::string rec = dir.File("r.json");
-    const Outcome recorded = Game("--headless --autoplay --frames 900 --window 540x960 --seed 3 --data " + dir.File("a") +
+    const Outcome recorded = Game("--scene PuzzleSandbox --headless --autoplay --frames 900 --window 540x960 --seed 3 --data " + dir.File("a") +
                                   " --record-input " + rec,
                               dir.path());
     ASSERT_EQ(recorded.code, 0) << recorded.output;
     EXPECT_NE(tf::test::ReadFile(rec).find("\"screen\":[540,960]"), std::string::npos);
-    const Outcome replayed = Game("--headless --seed 3 --data " + dir.File("b") + " --replay-input " + rec, dir.path());
+    const Outcome replayed = Game("--scene PuzzleSandbox --headless --seed 3 --data " + dir.File("b") + " --replay-input " + rec, dir.path());
     ASSERT_EQ(replayed.code, 0) << replayed.output;
     EXPECT_EQ(replayed.output.find("touches will land elsewhere"), std::string::npos) << replayed.output;
     auto forged = [](const std::string& log) {
@@ -130,7 +130,7 @@ TEST(GameCommandLine, HeadlessHonoursTheWindowSizeAndReplaysUseTheRecordedOne) {
     EXPECT_GE(Count(forged(recorded.output), "\n"), 2) << recorded.output;
     EXPECT_EQ(forged(replayed.output), forged(recorded.output));
     // The offscreen picture of the same replay is just as quiet about the screen.
-    const Outcome shot = Game("--screenshot " + dir.File("x.png") + " --frames 30 --data " + dir.File("c") +
+    const Outcome shot = Game("--scene PuzzleSandbox --screenshot " + dir.File("x.png") + " --frames 30 --data " + dir.File("c") +
                               " --replay-input " + rec,
                           dir.path());
     EXPECT_EQ(shot.code, 0) << shot.output;

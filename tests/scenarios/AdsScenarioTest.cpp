@@ -1,7 +1,8 @@
 // The Ads scene played through touches under each mode of the test ad network: what the player is given
 // for a rewarded video closed early or watched to its end, an interstitial that never fills, the banner
-// pushing the safe area up and letting it back, and the test interstitial as a player sees it
-// (tests/golden/ads_interstitial.png; TF_UPDATE_GOLDEN=1 rewrites it).
+// pushing the safe area up and letting it back; and as a player sees them (tests/golden/ads_*.png;
+// TF_UPDATE_GOLDEN=1 rewrites them): the test interstitial over the victory menu, the banner on level 1,
+// a rewarded video counting down.
 #include "MorvalenTools/MenuManager/SafeArea.h"
 #include "MorvalenTools/ads/Advertisement.h"
 #include "MorvalenTools/menus/buttons/RewardedVideoButton.h"
@@ -9,6 +10,7 @@
 #include "MorvalenTools/sdk/SimulatedAdNetwork.h"
 #include "MorvalenTools/sdk/TestAdBanner.h"
 #include "MorvalenTools/sdk/TestAdOverlay.h"
+#include "_Game/Menus/MenuVictory.h"
 #include "_Game/ads/AdsScene.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/FileSceneSource.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/render_support/GoldenImage.h"
 #include "tests/render_support/OffscreenRender.h"
+#include "tests/scenarios/EndMenusRig.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -226,23 +229,52 @@ TEST_F(AdsScene, WithTheNetworkOffNothingShowsAndNothingMoves) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST(AdsGolden, TheTestInterstitialOverTheAdsScene) {
-    EngineRunner runner(EngineConfig{.screenWidth = 540, .screenHeight = 960});
-    test::OffscreenRender gl(runner, 540, 960);
+TEST(AdsGolden, TheTestInterstitialOverTheVictoryMenu) {
+    end_menus_test::EndMenusRig rig;
+    test::OffscreenRender gl(rig.runner, 540, 960);
     ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
     SimulatedAdNetwork::SetModeOverride(AdNetworkMode::Fill);
+    rig.Build();
     LogCapture log;
-    ASSERT_NE(FileSceneSource::LoadStartScene("Ads"), nullptr);
-    ASSERT_TRUE(runner.RunUntil([] { return PublisherSdk::IsInterstitialReady(); }, 60 * 4));
+    auto* victory = Menus::MenuVictory::Instance();
+    victory->Show([] {});
+    ASSERT_TRUE(rig.runner.RunUntil([] { return PublisherSdk::IsInterstitialReady(); }, 60 * 4));
     bool done = false;
-    PublisherSdk::ShowInterstitial("golden", [&](bool) { done = true; });
-    ASSERT_TRUE(runner.RunUntil([] { return FindObjectOfType<TestAdOverlay>()->CanClose(); }, 60 * 3));
-    runner.RunFrames(2);
+    PublisherSdk::ShowInterstitial("victory", [&](bool) { done = true; });
+    rig.runner.RunFrames(4);  // fading in: the victory menu still shows through
+    Bitmap fading = gl.Frame();
+    ASSERT_TRUE(rig.runner.RunUntil([] { return FindObjectOfType<TestAdOverlay>()->CanClose(); }, 60 * 3));
+    rig.runner.RunFrames(2);
     Bitmap frame = gl.Frame();
     SimulatedAdNetwork::SetModeOverride(std::nullopt);
     EXPECT_FALSE(done);
+    EXPECT_EQ(victory->State(), MorvalenTools::Menus::Menu::States::Shown);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(test::MatchesGolden("ads_interstitial_fading_in", fading));
     EXPECT_TRUE(test::MatchesGolden("ads_interstitial", frame));
+}
+
+// Level 1 waiting for its first touch, with the banner along the bottom and the menus lifted above it.
+TEST(AdsGolden, TheBannerOnLevelOne) {
+    test::TempDir dir;
+    EngineRunner runner(EngineConfig{.screenWidth = 540, .screenHeight = 960, .dataPath = dir.path()});
+    test::OffscreenRender gl(runner, 540, 960);
+    ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
+    SimulatedAdNetwork::SetModeOverride(AdNetworkMode::Fill);
+    runner.loop().RunBootHooks();
+    LogCapture log;
+    ASSERT_NE(FileSceneSource::LoadStartScene(), nullptr);
+    ASSERT_TRUE(runner.RunUntil([&] { return log.Count(LogLevel::Info, "Ready to play") > 0; }, 1200));
+    Advertisement* ads = Advertisement::Instance();
+    ASSERT_NE(ads, nullptr);
+    ads->ShowBanner(false);
+    ASSERT_TRUE(runner.RunUntil([] { return FindObjectOfType<MorvalenTools::Sdk::TestAdBanner>()->Filled(); }, 60 * 3));
+    runner.RunFrames(30);
+    Bitmap frame = gl.Frame();
+    SimulatedAdNetwork::SetModeOverride(std::nullopt);
+    EXPECT_FLOAT_EQ(SafeArea::adsHeight, Advertisement::GetAdHeight(-1));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(test::MatchesGolden("ads_banner_level1", frame));
 }
 
 // A rewarded video half-way through its count, and the banner with its test ad along the bottom.

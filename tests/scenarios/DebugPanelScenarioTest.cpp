@@ -1,6 +1,13 @@
 // The debug panel over the game: a finger on the open panel never drags the puzzle, the puzzle section
 // solves the picture on screen, and the panel as a player sees it over the sandbox (golden picture).
+#include "_Game/Menus/MenuStart.h"
 #include "_Game/debug/PuzzleDebugSection.h"
+#include "_Game/level/LevelDebug.h"
+#include "engine/assets/FileSceneSource.h"
+#include "engine/core/Log.h"
+#include "engine/input/ScriptedTouches.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TestSupport.h"
 #include "tests/render_support/GoldenImage.h"
 #include "tests/render_support/OffscreenRender.h"
 #include "engine/app/EngineRunner.h"
@@ -153,6 +160,36 @@ TEST(DebugPanelGolden, OpenOverThePuzzleSandbox) {
     ASSERT_TRUE(panel.Press("Puzzle", "Show the solution"));
     runner.RunFrames(60);  // a second of the frame graph
     EXPECT_TRUE(tf::test::MatchesGolden("debug_panel_open", gl.Frame()));
+}
+
+// The panel open over level 1 with its level section; "Win level" runs the reload into level 2.
+TEST(DebugPanelGolden, OpenOverLevelOneWhereWinLevelAdvances) {
+    tf::test::TempDir dir;
+    tf::EngineRunner runner(tf::EngineConfig{.screenWidth = 540, .screenHeight = 960, .screenDpi = 240, .dataPath = dir.path()});
+    tf::test::OffscreenRender gl(runner, 540, 960);
+    ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
+    tf::DebugPanel& panel = tf::DebugPanel::Attach(runner.loop());
+    runner.loop().RunBootHooks();
+    tf::Input::SetSource(std::make_unique<tf::ScriptedTouches>());
+    tf::LogCapture log;
+    ASSERT_NE(tf::FileSceneSource::LoadStartScene(), nullptr);
+    auto startMenuShown = [] {
+        auto* menu = Menus::MenuStart::Existing();
+        return menu && menu->State() == MorvalenTools::Menus::Menu::States::Shown;
+    };
+    ASSERT_TRUE(runner.RunUntil(startMenuShown, 600));
+    panel.SetOpen(true);
+    panel.UnfoldSection("Frame", false);
+    panel.UnfoldSection("Level", true);
+    runner.RunFrames(30);
+    EXPECT_TRUE(tf::test::MatchesGolden("debug_panel_level_1", gl.Frame()));
+
+    ASSERT_TRUE(panel.Press("Level", "Win level"));
+    ASSERT_TRUE(runner.RunUntil([&] { return log.Count(tf::LogLevel::Info, "Ready to play") == 2; }, 900));
+    EXPECT_EQ(Game::LevelDebug::CurrentLevel(), 1);
+    ASSERT_TRUE(Menus::MenuStart::Existing()->_levelText);
+    EXPECT_EQ(Menus::MenuStart::Existing()->_levelText->text(), "Level 2");
+    EXPECT_EQ(log.Count(tf::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ write("Resources/AdNetworkSettings.json", {
 write("Resources/MorvalenConstants.json", {"$type": "MorvalenConstants", "InterstitialDelay": 30})
 
 
+# ---- the service, a start-up module (tools/start_scene lists it) -------------------------------------------
+write("Prefabs/Ads/Advertisement.prefab.json", obj("Advertisement", [{"$type": "Advertisement"}]))
+
 # ---- the full-screen test ads ----------------------------------------------------------------------------
 def overlay(name, rewarded):
     root_close, countdown, placement, fill = new_id(), new_id(), new_id(), new_id()
@@ -141,7 +144,8 @@ def overlay(name, rewarded):
         obj("Countdown", [rect((0, 0), (1, 0), (0.5, 0), (0, 300), (-80, 130)),
                           text("", 76, "#FFD54F")], oid=countdown),
     ]
-    overlay_fields = {"$type": "TestAdOverlay", "_closeButton": {"$id": root_close},
+    group = new_id()
+    overlay_fields = {"$type": "TestAdOverlay", "_closeButton": {"$id": root_close}, "_canvasGroup": {"$id": group},
                       "_countdownText": {"$id": countdown}, "_placementText": {"$id": placement}}
     if rewarded:
         children.append(obj("Progress", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 210), (700, 64)),
@@ -150,10 +154,10 @@ def overlay(name, rewarded):
         overlay_fields["_progressFill"] = {"$id": fill}
     children.append(close_button(root_close))
     return obj(name, [
-        stretch(), *canvas(1000),
+        stretch(), *canvas(1000), {"$type": "CanvasGroup", "alpha": 0},
         image("White", sliced=False, color="#101826", alpha=1.0, raycast=True),
         overlay_fields,
-    ], [obj("SafeArea", [stretch(), {"$type": "SafeArea", "usingAdsHeight": False}], children)])
+    ], [obj("SafeArea", [stretch(), {"$type": "SafeArea", "usingAdsHeight": False}], children)], oid=group)
 
 
 write("Prefabs/Ads/TestInterstitial.prefab.json", overlay("TestInterstitial", False))
@@ -228,7 +232,7 @@ rv_button = obj("RewardedButton", [
     rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (640, 180)), image("ButtonPrimary", raycast=True),
     {"$type": "Button", "transition": 1, "pressedSprite": "Art/UI/ButtonPrimaryPressed",
      "pressedColor": {"r": 0.949, "g": 0.949, "b": 0.949, "a": 1.0}, "pressedScale": 1.0,
-     "disabledColor": {"r": 0.6, "g": 0.6, "b": 0.6, "a": 0.8}},
+     "disabledColor": {"r": 0.82, "g": 0.82, "b": 0.82, "a": 0.6}},
     {"$type": "RewardedVideoButton", "_clickAnimation": "Data/Animations/ButtonPress", "_clickHaptic": 4,
      "PlacementName": "ads_scene_coins", "_readyObject": {"$id": ready}, "_fetchingObject": {"$id": fetching},
      "_freeObject": {"$id": free}},

@@ -126,14 +126,14 @@ write("Prefabs/Feedbacks/FloatingIcon.prefab.json",
 write("Prefabs/Feedbacks/CollectCoin.prefab.json",
       obj("CollectCoin", [point_rect((78, 78)), {"$type": "UiCollectObject"}, image(f"{ART}/Coin")]))
 
-# The hand: 190 x 238 units (the picture's 320 x 400 at its 2x), pivot on the fingertip; the ripple
+# The hand: 256 x 320 units (the picture is 320 x 400), pivot on the fingertip; the ripple
 # sits behind the glove, centred on the fingertip.
 write("Prefabs/Feedbacks/TutorialHand.prefab.json", obj("TutorialHand", [
-    point_rect((190, 238), HAND_PIVOT), quiet_group(0),
+    point_rect((256, 320), HAND_PIVOT), quiet_group(0),
     {"$type": "UiTutorialHand", "_animator": {"$id": 2}, "_moveCurve": curve("InOutQuad")},
     {"$type": "UiHandAnimator", "$id": 2, "_ripple": {"$id": 3}, "_pressedScale": 0.84},
 ], [
-    obj("Ripple", [{**rect(HAND_PIVOT, HAND_PIVOT, (0.5, 0.5), (0, 0), (150, 150)), "$id": 3},
+    obj("Ripple", [{**rect(HAND_PIVOT, HAND_PIVOT, (0.5, 0.5), (0, 0), (200, 200)), "$id": 3},
                    image(f"{ART}/Ripple", alpha=0)]),
     obj("Glove", [stretch(), image(f"{ART}/Hand")]),
 ]))

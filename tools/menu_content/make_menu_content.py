@@ -437,12 +437,12 @@ sound_id, music_id, vib_id, close_id = ids(), ids(), ids(), ids()
 options = menu_template("MenuOptions", {
     "_soundToggle": {"$id": sound_id}, "_musicToggle": {"$id": music_id}, "_vibrationToggle": {"$id": vib_id},
     "_closeButton": {"$id": close_id}}, [
-    obj("Panel", [centred((0, 40), (760, 1000)), image("Art/UI/Panel")], [
+    obj("Panel", [centred((0, 40), (760, 1080)), image("Art/UI/Panel")], [
         obj("Heading", [rect((0, 1), (1, 1), (0.5, 1), (0, -50), (-60, 130)), text("Options", 100)]),
         obj("Rows", [stretch()], [
-            toggle_row(ids, "Sound", 210, "SoundOn", "SoundOff", sound_id),
-            toggle_row(ids, "Music", 10, "MusicOn", "MusicOff", music_id),
-            toggle_row(ids, "Vibration", -190, "VibrationOn", "VibrationOff", vib_id),
+            toggle_row(ids, "Sound", 240, "SoundOn", "SoundOff", sound_id),
+            toggle_row(ids, "Music", 40, "MusicOn", "MusicOff", music_id),
+            toggle_row(ids, "Vibration", -160, "VibrationOn", "VibrationOff", vib_id),
         ]),
         press_button(ids, "CloseButton", "Close", (0, -390), (440, 170), False, 76, close_id),
     ]),

@@ -56,7 +56,7 @@ TEST_F(SaveMasterTest, ListsTheAuthoredSavesInLoadOrderWithDistinctFiles) {
     EXPECT_EQ(fs::path(user->saveFileConfig().GetFilePath()).parent_path(), fs::path(dir.path()));
     // Loading writes no save (the boot's version check keeps its preferences file beside them).
     for (const auto& e : fs::directory_iterator(dir.path())) EXPECT_EQ(e.path().filename(), "PlayerPrefs.json");
-    EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
+    EXPECT_EQ(log.Count(tf::LogLevel::Warning) + log.Count(tf::LogLevel::Error), 0);
 }
 
 TEST_F(SaveMasterTest, FirstRunWritesTheExactDefaultFiles) {

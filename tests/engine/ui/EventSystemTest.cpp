@@ -249,3 +249,34 @@ TEST(Canvas, ACameraCanvasCoversItsCameraView) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button whose picture someone else swaps (an on/off toggle set from the saved options) shows that
+// picture again after a press; the pressed sprite shows only while it is held.
+TEST(Button, APictureSwappedByItsOwnerSurvivesAPress) {
+    EventRig rig;
+    tf::LogCapture log;  // the sprites have no picture: nothing is drawn
+    auto on = std::make_shared<tf::Sprite>(), off = std::make_shared<tf::Sprite>(), pressed = std::make_shared<tf::Sprite>();
+    int clicks = 0;
+    tf::Button* b = rig.MakeButton("Toggle", {300, 500}, {200, 200}, &clicks);
+    auto* image = b->GetComponent<tf::Image>();
+    image->SetSprite(on);
+    b->pressedSprite = tf::AssetRef<tf::Sprite>(pressed);
+    rig.runner.RunFrames(2);
+    rig.touches->Now().Tap(0, {300, 500});
+    rig.runner.RunFrames(4);
+    ASSERT_EQ(clicks, 1);
+    EXPECT_EQ(image->spriteAsset(), on);
+
+    image->SetSprite(off);
+    rig.touches->Now().Down(0, {300, 500});
+    rig.runner.RunFrames(2);
+    EXPECT_EQ(image->spriteAsset(), pressed);
+    rig.touches->Now().Up(0);
+    rig.runner.RunFrames(3);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(image->spriteAsset(), off);
+}
+
+}  // namespace

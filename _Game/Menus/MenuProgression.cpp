@@ -1,0 +1,27 @@
+#include "_Game/Menus/MenuProgression.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/tween/Tweens.h"
+
+#include <fmt/format.h>
+
+namespace Menus {
+
+TF_REGISTER_TYPE(MenuProgression, "MenuProgression", "Menus.MenuProgression");
+
+void MenuProgression::SetLevel(int level) {
+    if (tf::Text* text = levelText.get()) text->SetText(fmt::format("Level {}", level));
+}
+
+void MenuProgression::UpdateProgression(float progression) {
+    tf::Slider* slider = progressionSlider.get();
+    if (!slider) return;
+    tf::Tweens::Kill(slider);
+    tf::Ref<tf::Slider> target(slider);
+    tf::Tweens::To([target] { return target ? target->value() : 0.f; },
+                   [target](float v) { if (target) target->SetValue(v); }, progression, PROGRESSION_DURATION)
+        ->SetEase(tf::Ease::OutCubic)
+        ->SetTarget(slider);
+}
+
+}  // namespace Menus

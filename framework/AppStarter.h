@@ -1,0 +1,61 @@
+// AppStarter: the start scene's entry component. Before the first scene a boot hook logs
+// "[FRAMEWORK] Initialise Framework..." and records how the run started; on its first frame the start
+// scene's AppStarter sets the frame rate and sleep mode, starts the services (analytics), loads every
+// save, instantiates the start-up modules, makes sure a UI event system exists, builds the main
+// sequence and starts it after the splash (at once without one).
+//   {"$type": "AppStarter"}            // in Scenes/Start
+// Its state is static: one start-up per engine run.
+#pragma once
+
+#include "engine/object/Behaviour.h"
+#include "engine/reflect/FieldVisitor.h"
+#include "framework/AppStartConfig.h"
+#include "framework/ModuleLoader.h"
+
+#include <memory>
+
+namespace MorvalenFramework {
+
+class AppStarter final : public tf::Behaviour {
+public:
+    struct PlayerContextInfo {
+        bool IsEditor = false;
+        bool FromStartScene = true;
+        int StartingScene = 0;  // handle of the scene active when the context was made
+    };
+
+    static inline bool AreServicesLoaded = false;
+    static const PlayerContextInfo& PlayerContext() { return _playerContext; }
+
+    static void LoadModules(const AppStartConfig& config);
+    // False when no modules were loaded; true after destroying them.
+    static bool UnloadModules();
+    static ModuleLoader* Modules() { return _moduleLoader.get(); }
+
+    // Milliseconds since the process started (the start-up measure).
+    static double MillisecondsSinceLaunch();
+    // How long the splash of this start-up was authored to stay, in milliseconds (0 without one).
+    static double SplashMilliseconds() { return _splashMilliseconds; }
+    // Logs, once per run, how long the first start menu took to show: the start-up measure.
+    static void ReportStartMenuShown();
+
+    // The boot hook: logs the framework's start and records the context.
+    static void OnBoot();
+
+    template <class V> void Fields(V&) {}
+    TF_VISIT_FIELDS
+
+    void Start() override;
+
+private:
+    static void Initialise(bool skipSplashScreen);
+    static void LoadServices();
+    static void ResetStatics();
+
+    static PlayerContextInfo _playerContext;
+    static inline double _splashMilliseconds = 0;
+    static inline bool _startMenuReported = false;
+    static inline std::unique_ptr<ModuleLoader> _moduleLoader;
+};
+
+}  // namespace MorvalenFramework

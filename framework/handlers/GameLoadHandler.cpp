@@ -1,0 +1,59 @@
+#include "framework/handlers/GameLoadHandler.h"
+
+#include "MorvalenTools/loader/LoaderManager.h"
+#include "_Game/saves/PlayerSave.h"
+#include "_Game/saves/SaveMaster.h"
+#include "engine/core/Log.h"
+#include "framework/AppStarter.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/SceneLoadingScreen.h"
+#include "framework/SplashScreen.h"
+
+namespace MorvalenFramework {
+
+using MorvalenTools::LoaderManager::ContentData;
+using MorvalenTools::LoaderManager::LoaderManager;
+
+namespace {
+// The level for `level`, or the first level when that one cannot load; null when neither can.
+ContentData* LoadableLevel(int level) {
+    SceneSettings* scenes = FrameworkSettings::SceneSettings();
+    auto* sequence = scenes ? scenes->LevelSequence() : nullptr;
+    if (!sequence) {
+        tf::Log::Error("[FRAMEWORK] The framework settings have no level sequence");
+        return nullptr;
+    }
+    ContentData* content = sequence->GetLevel(level);
+    std::string why = "the level sequence has no level for it";
+    if (content && content->CanLoad(&why)) return content;
+    tf::Log::Errorf("[FRAMEWORK] Level {} cannot be loaded ({}): loading the first level instead", level + 1, why);
+    if (level == 0) return nullptr;
+    ContentData* first = sequence->GetLevel(0);
+    if (first && first->CanLoad(&why)) return first;
+    tf::Log::Errorf("[FRAMEWORK] The first level cannot be loaded either ({})", why);
+    return nullptr;
+}
+}  // namespace
+
+void GameLoadHandler::Execute() {
+    tf::Log::Info("Game Load");
+    SceneLoadingScreen* loading = SceneLoadingScreen::Instance();
+    if (loading) loading->Show();
+    SplashScreen::Dispose();
+    if (!_forceLevelReload && !AppStarter::PlayerContext().FromStartScene) {
+        Continue();
+        return;
+    }
+    const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
+    ContentData* content = LoadableLevel(save ? save->level : 0);
+    if (!content) {
+        // Nothing to play: the loading screen stays up and says so; the sequence waits.
+        if (loading) loading->SetLoadingInfo(CANNOT_LOAD_INFO);
+        return;
+    }
+    auto self = shared_from_this();
+    LoaderManager::SLoad(content, nullptr, &SceneLoadingScreen::UpdateProgress,
+                         [self](ContentData*) { self->Continue(); });
+}
+
+}  // namespace MorvalenFramework
