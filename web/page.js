@@ -64,7 +64,11 @@
   window.Module = {
     canvas: canvas,
     arguments: ['--data', dataDir, '--content', '/_Game', '--window', width + 'x' + height, '--safe-area', insets, ...extra],
-    print: (text) => console.log(text),
+    print: (text) => {
+      // The start menu waiting for the first tap ends the start-up the tests time.
+      if (/\bReady to play$/.test(text) && !performance.getEntriesByName('tf-ready').length) performance.mark('tf-ready');
+      console.log(text);
+    },
     // The engine's warnings and errors arrive on stderr as "[warning] ..." and "[error] ...".
     printErr: (text) => (/^\[error\]/.test(text) ? console.error(text) : console.warn(text)),
     tfFlushData: flushData,
