@@ -1,6 +1,8 @@
 // Menus and UI animations. Targets: 100 UI animations playing at once cost at most 30 us a frame (the
 // frame with them minus the same frame without); showing a cached menu (registered, hidden) costs at
-// most 0.2 ms (measured as a show and an immediate hide of the gallery's reward menu).
+// most 0.2 ms (measured as a show and an immediate hide of the gallery's reward menu). Reward bursts:
+// the frame with eight bursts of the effects menu in the air (160 UI particles moved, rebuilt and
+// re-batched) against the same frame with the menu shown and idle.
 //   cmake --preset release && cmake --build build/release --target menus_bench
 //   build/release/bench/menus_bench
 #include "MorvalenTools/MenuManager/MenuManager.h"
@@ -10,12 +12,16 @@
 #include "MorvalenTools/menus/animations/AnimationTranslateModule.h"
 #include "_Game/Menus/GalleryMenus.h"
 #include "_Game/Menus/MenuGallery.h"
+#include "_Game/Menus/UiFxMenu.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParticleAttractor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +90,39 @@ void BM_ShowCachedMenu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowCachedMenu)->Unit(benchmark::kMicrosecond);
+
+// The effects menu with `bursts` reward bursts kept in the air (their attractors never take them).
+void RewardBursts(benchmark::State& state, int bursts) {
+    Log::SetConsoleEnabled(false);
+    EngineRunner runner(EngineConfig{.screenWidth = 1080, .screenHeight = 1920, .contentPath = ContentDir()});
+    GameObject* cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    GameObject* go = GameObject::Create("MenuManager");
+    go->SetActive(false);
+    auto* manager = go->AddComponent<MorvalenTools::Menus::MenuManager>();
+    manager->_menusPrefabs.emplace_back(std::string("Prefabs/Menus/UiFxMenu"));
+    go->SetActive(true);
+    auto* fx = Menus::UiFxMenu::Instance();
+    if (!fx) {
+        state.SkipWithError("no effects menu");
+        return;
+    }
+    fx->ShowImmediately(nullptr, false);
+    runner.RunFrames(2);
+    for (int i = 0; i < bursts; ++i) {
+        fx->PlayPlayerRewardFx({0, 0, 8}, {200.f + 80.f * float(i), 1500, 0},
+                               i % 2 ? Game::Scripts::TilePuzzle::DragMode::Vertical : Game::Scripts::TilePuzzle::DragMode::Horizontal);
+    }
+    for (const auto& g : fx->objectPooler->PooledObjects())
+        if (auto* a = g->GetComponentInChildren<UiParticleAttractor>(true)) a->delay = 1e9f;
+    runner.RunFrames(10);
+    for (auto _ : state) runner.Frame();
+}
+void BM_FrameWith8RewardBursts(benchmark::State& state) { RewardBursts(state, 8); }
+void BM_FrameWithIdleEffectsMenu(benchmark::State& state) { RewardBursts(state, 0); }
+BENCHMARK(BM_FrameWith8RewardBursts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithIdleEffectsMenu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -21,7 +21,13 @@ TF_REGISTER_TYPE(Advertisement, "Advertisement", "MorvalenTools.VeskManager.Adve
 using Sdk::PublisherSdk;
 
 namespace {
-[[maybe_unused]] const bool kReset = (tf::EngineLoop::AtShutdown([] { Advertisement::LastAdsAt = 0; }), true);
+// The game installs its providers at every boot, so none outlives its run.
+[[maybe_unused]] const bool kReset = (tf::EngineLoop::AtShutdown([] {
+    Advertisement::LastAdsAt = 0;
+    Advertisement::SessionCountProvider = nullptr;
+    Advertisement::DownscaleProvider = nullptr;
+    Advertisement::IsTabletProvider = nullptr;
+}), true);
 constexpr const char* DEBUG_SECTION = "Ads";
 }  // namespace
 
@@ -140,7 +146,9 @@ void Advertisement::ShowRewardedVideo(const std::string& placement, std::functio
     Log("[Rewarded] Show -> PLACEMENT " + placement);
     tf::Ref<Advertisement> self(this);
     auto once = std::make_shared<std::function<void(bool)>>(std::move(callback));
-    PublisherSdk::ShowRewardedVideo(placement, [self, placement, once](bool completed) {
+    auto ended = std::make_shared<bool>(false);
+    PublisherSdk::ShowRewardedVideo(placement, [self, placement, once, ended](bool completed) {
+        *ended = true;
         if (!self) return;
         self->Log((completed ? "[Rewarded] Completed -> PLACEMENT " : "[Rewarded] Cancelled -> PLACEMENT ") + placement);
         LastAdsAt = tf::Time::timeAsDouble();
@@ -151,7 +159,7 @@ void Advertisement::ShowRewardedVideo(const std::string& placement, std::functio
         if (cb) cb(completed);
     });
     // An SDK that could not show after all has already answered through the callback.
-    if (*once || Sdk::SimulatedAdNetwork::IsShowing()) RewardedShown.Invoke();
+    if (!*ended) RewardedShown.Invoke();
     CheckRewardedAvailability();
 }
 

@@ -54,7 +54,8 @@ public:
     static inline int _interEvery = 30;
     static inline int _firstInterEver = 180;
 
-    // The game's facts; unset, a run counts as a later session on a phone at full resolution.
+    // The game's facts, for one engine run; unset, a run counts as a later session on a phone at full
+    // resolution.
     static inline std::function<int()> SessionCountProvider;
     static inline std::function<float()> DownscaleProvider;
     static inline std::function<bool()> IsTabletProvider;

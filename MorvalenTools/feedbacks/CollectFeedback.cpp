@@ -82,7 +82,9 @@ void SpawnIcon(UiFeedback& layer, const std::shared_ptr<UiCollectData>& data, co
                const CollectFeedback::Point& to, const std::function<void()>& onEach,
                const std::shared_ptr<tf::Sprite>& sprite) {
     Utils::UiPool* pool = layer.pool();
-    tf::GameObject* go = pool ? pool->Create(layer.TemplateOf(data->_prefab), layer.transform()) : nullptr;
+    tf::GameObject* prefab = layer.TemplateOf(data->_prefab);
+    layer.MakeRoom(prefab);
+    tf::GameObject* go = pool ? pool->Create(prefab, layer.transform()) : nullptr;
     UiCollectObject* icon = go ? go->GetComponent<UiCollectObject>() : nullptr;
     if (!icon) {
         tf::Log::Error("[UiFeedback] The collect template carries no UiCollectObject!");

@@ -38,6 +38,11 @@ void TutorialHandFeedback::ShowInstantly() {
 void TutorialHandFeedback::Hide(OnEnd onEnd) {
     UiTutorialHand* hand = layer_.tutorialHand();
     if (!hand) return;
+    // A hand already hidden (a swipe ends hidden) ignores Hide; it must not stay counted for ever.
+    if (!hand->IsShowing()) {
+        Uncount();
+        return;
+    }
     hand->Hide([this, onEnd = std::move(onEnd)] {
         if (onEnd) onEnd();
         Uncount();
@@ -55,14 +60,22 @@ void TutorialHandFeedback::SwipeLeft(float distance, float inTime, OnEnd onEnd) 
     UiTutorialHand* hand = layer_.tutorialHand();
     if (!hand) return;
     Count();
-    hand->SwipeLeft(distance, inTime, std::move(onEnd));
+    hand->SwipeLeft(distance, inTime, AfterSwipe(std::move(onEnd)));
 }
 
 void TutorialHandFeedback::SwipeRight(float distance, float inTime, OnEnd onEnd) {
     UiTutorialHand* hand = layer_.tutorialHand();
     if (!hand) return;
     Count();
-    hand->SwipeRight(distance, inTime, std::move(onEnd));
+    hand->SwipeRight(distance, inTime, AfterSwipe(std::move(onEnd)));
+}
+
+TutorialHandFeedback::OnEnd TutorialHandFeedback::AfterSwipe(OnEnd onEnd) {
+    // A swipe ends with the hand hidden: it is no longer a live feedback, unless onEnd shows it again.
+    return [this, onEnd = std::move(onEnd)] {
+        if (onEnd) onEnd();
+        if (!IsShowing()) Uncount();
+    };
 }
 
 void TutorialHandFeedback::Teleport(const tf::Vector3& toWorldPosition, tf::Camera* fromCamera) {
@@ -148,6 +161,7 @@ tf::Routine TutorialHandFeedback::SwipingLeft(float distance, float inTime) {
     if (!hand) co_return;
     Count();
     co_await hand->SwipingLeft(distance, inTime, nullptr);
+    if (!hand->IsShowing()) Uncount();
 }
 
 tf::Routine TutorialHandFeedback::SwipingRight(float distance, float inTime) {
@@ -155,6 +169,7 @@ tf::Routine TutorialHandFeedback::SwipingRight(float distance, float inTime) {
     if (!hand) co_return;
     Count();
     co_await hand->SwipingRight(distance, inTime, nullptr);
+    if (!hand->IsShowing()) Uncount();
 }
 
 tf::Routine TutorialHandFeedback::MovingToPoint(tf::Vector2 point, float inTime) {

@@ -5,7 +5,8 @@
 //   hand.Teleport(rowStartRect);  hand.SwipeRight(400, 0.6f);     // shows a drag to the right
 //   hand.Follow(enemy->transform());  ...  hand.StopFollow();
 //   co_await hand.MovingTo(buttonRect);                           // inside a routine
-// The hand itself (UiTutorialHand) is made on first use.
+// The hand itself (UiTutorialHand) is made on first use. A swipe ends with the hand hidden, and then
+// uncounted; Hide on a hidden hand uncounts it too.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -68,6 +69,7 @@ public:
 private:
     void Count();
     void Uncount();
+    OnEnd AfterSwipe(OnEnd onEnd);
     tf::Routine MovingToPoint(tf::Vector2 point, float inTime);
     UiFeedback& layer_;
     bool _handIsShowing = false;

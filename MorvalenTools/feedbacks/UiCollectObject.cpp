@@ -24,8 +24,10 @@ tf::RectTransform* UiCollectObject::rectTransform() { return tf::RectTransform::
 tf::RoutineHandle UiCollectObject::MoveTo(const tf::RectTransform* target, std::shared_ptr<UiCollectData> data,
                                           std::function<void(UiCollectObject*)> onEnd, tf::Vector2 layerSize) {
     if (!data) return {};
-    return UiFeedback::Host(
-        Moving(this, const_cast<tf::RectTransform*>(target), std::move(data), std::move(onEnd), layerSize));
+    _target = const_cast<tf::RectTransform*>(target);
+    _onEnd = std::move(onEnd);
+    _flight = UiFeedback::Host(Moving(this, _target, std::move(data), nullptr, layerSize));
+    return _flight;
 }
 
 tf::Routine UiCollectObject::Moving(tf::Ref<UiCollectObject> self, tf::Ref<tf::RectTransform> target,
@@ -55,9 +57,26 @@ tf::Routine UiCollectObject::Moving(tf::Ref<UiCollectObject> self, tf::Ref<tf::R
         co_await tf::Wait::NextFrame();
     }
     if (!self) co_return;
-    rt->SetAnchoredPosition(targetPoint());
-    if (self->MoveEnd) self->MoveEnd();
-    if (self && onEnd) onEnd(self.get());
+    (void)onEnd;
+    self->_flight = {};
+    self->Arrive(targetPoint());
+}
+
+void UiCollectObject::Arrive(tf::Vector2 point) {
+    if (tf::RectTransform* rt = rectTransform()) rt->SetAnchoredPosition(point);
+    tf::Ref<UiCollectObject> self(this);
+    if (MoveEnd) MoveEnd();
+    std::function<void(UiCollectObject*)> onEnd = std::move(_onEnd);
+    _onEnd = nullptr;
+    if (self && onEnd) onEnd(this);
+}
+
+void UiCollectObject::Land() {
+    if (_flight) tf::Routines::Stop(_flight);
+    _flight = {};
+    tf::Vector2 point = rectTransform() ? rectTransform()->anchoredPosition() : tf::Vector2(0);
+    if (_target && UiFeedback::Exists()) point = UiFeedback::Instance()->GetPositionFromRectTransform(_target.get());
+    Arrive(point);
 }
 
 }  // namespace MorvalenTools::Menus::Feedbacks

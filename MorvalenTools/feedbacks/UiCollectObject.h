@@ -28,6 +28,9 @@ public:
     tf::RoutineHandle MoveTo(const tf::RectTransform* target, std::shared_ptr<UiCollectData> data,
                              std::function<void(UiCollectObject*)> onEnd, tf::Vector2 layerSize);
 
+    // Lands now where its target is: MoveEnd, then the flight's onEnd (back to the pool).
+    void Land();
+
     void Awake() override { image(); }
 
     template <class V> void Fields(V&) {}
@@ -37,8 +40,12 @@ private:
     static tf::Routine Moving(tf::Ref<UiCollectObject> self, tf::Ref<tf::RectTransform> target,
                               std::shared_ptr<UiCollectData> data, std::function<void(UiCollectObject*)> onEnd,
                               tf::Vector2 layerSize);
+    void Arrive(tf::Vector2 point);
     bool _cached = false;
     tf::Image* m_image = nullptr;
+    tf::RoutineHandle _flight;
+    tf::Ref<tf::RectTransform> _target;
+    std::function<void(UiCollectObject*)> _onEnd;
 };
 
 }  // namespace MorvalenTools::Menus::Feedbacks

@@ -1,5 +1,6 @@
 #include "MorvalenTools/feedbacks/UiFeedback.h"
 
+#include "MorvalenTools/feedbacks/UiCollectObject.h"
 #include "MorvalenTools/feedbacks/UiFeedbackObject.h"
 #include "MorvalenTools/menus/animations/AnimationService.h"
 #include "MorvalenTools/menus/utils/UiPool.h"
@@ -228,7 +229,9 @@ UiFeedbackObject* UiFeedback::StartFeedback(const tf::AssetRef<UiFeedbackData>& 
         tf::Log::Error("[UiFeedback] No feedback data or template to play!");
         return nullptr;
     }
-    tf::GameObject* go = m_uiPool ? m_uiPool->Create(TemplateOf(chosen->Prefab), transform()) : nullptr;
+    tf::GameObject* icon = TemplateOf(chosen->Prefab);
+    MakeRoom(icon);
+    tf::GameObject* go = m_uiPool ? m_uiPool->Create(icon, transform()) : nullptr;
     UiFeedbackObject* object = go ? go->GetComponent<UiFeedbackObject>() : nullptr;
     if (!object) {
         tf::Log::Error("[UiFeedback] The feedback template carries no UiFeedbackObject!");
@@ -240,7 +243,11 @@ UiFeedbackObject* UiFeedback::StartFeedback(const tf::AssetRef<UiFeedbackData>& 
     if (setup) setup(*object);
     Source start = source;
     if (start.following && start.follow) start.point = GetPosition(start.camera.get(), start.follow->position());
-    Host(PlayRoutine(this, object, std::move(chosen), start, std::move(onEnd)));
+    // The end callback is in place before the routine starts: a zero-length one ends inside Host.
+    object->Playing({}, std::move(onEnd));
+    tf::Ref<UiFeedbackObject> ref(object);
+    tf::RoutineHandle routine = Host(PlayRoutine(this, object, std::move(chosen), start, nullptr));
+    if (ref && tf::Routines::IsRunning(routine)) object->Playing(routine);
     return object;
 }
 
@@ -277,8 +284,28 @@ tf::Routine UiFeedback::PlayRoutine(tf::Ref<UiFeedback> layer, tf::Ref<UiFeedbac
         base = layer->GetPosition(source.camera.get(), source.follow->position());
     if (fadeOut > 0) object->SetAlpha(0);
     if (rt) rt->SetAnchoredPosition(base + drift);
-    if (onEnd) onEnd();
-    if (object) object->OnEnd.Invoke(object.get());
+    (void)onEnd;
+    object->Ended();
+}
+
+void UiFeedback::MakeRoom(tf::GameObject* prefab) {
+    if (!m_uiPool || !prefab || _maxObjectsPerPool <= 0) return;
+    const Utils::UiPool::PoolData* pool = m_uiPool->Pool(prefab);
+    if (!pool || pool->CanRecycle() || static_cast<int>(pool->Alive.size()) < _maxObjectsPerPool) return;
+    // At the cap: the oldest one still showing ends now and is the one reused.
+    for (const auto& alive : pool->Alive) {
+        tf::GameObject* oldest = alive.get();
+        if (!oldest) continue;
+        if (auto* feedback = oldest->GetComponent<UiFeedbackObject>()) {
+            feedback->Finish();
+            return;
+        }
+        if (auto* icon = oldest->GetComponent<UiCollectObject>()) {
+            icon->Land();
+            return;
+        }
+        return;
+    }
 }
 
 // ---- the hand's target ----

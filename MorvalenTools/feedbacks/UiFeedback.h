@@ -60,12 +60,16 @@ public:
     tf::AssetRef<tf::SpriteSheet> _defaultTmpSpriteAsset;
     tf::AssetRef<tf::Prefab> _tutorialHandPrefab;
     tf::Ref<tf::RectTransform> _handTargetRect;
+    // At most this many objects of one template show at once (0: no cap); at the cap a new one takes
+    // the place of the oldest, which ends at once.
+    int _maxObjectsPerPool = 160;
 
     template <class V> void Fields(V& v) {
         v("_pointPlaceholder", _pointPlaceholder); v("_defautCollectData", _defautCollectData);
         v("_defaultImageFeedback", _defaultImageFeedback); v("_defaultTextFeedback", _defaultTextFeedback);
         v("_defaultFont", _defaultFont); v("_defaultTmpSpriteAsset", _defaultTmpSpriteAsset);
         v("_tutorialHandPrefab", _tutorialHandPrefab); v("_handTargetRect", _handTargetRect);
+        v("_maxObjectsPerPool", _maxObjectsPerPool);
     }
     TF_VISIT_FIELDS
 
@@ -104,6 +108,9 @@ public:
     void ReturnMovingObject(tf::GameObject* object);
     const std::vector<tf::Ref<tf::GameObject>>& MovingObjects() const { return _movingObjects; }
 
+    // Ends the oldest object of a template whose pool is at the cap, so that the next one reuses it.
+    void MakeRoom(tf::GameObject* prefab);
+
     void HandTargetFollow(const tf::Transform* worldTransform, tf::Camera* camera = nullptr);
     void HandTargetFollow(const tf::RectTransform* rect);
     void HandTargetStopFollow();
@@ -114,6 +121,8 @@ public:
     tf::GameObject* TemplateOf(const tf::AssetRef<tf::Prefab>& prefab);
     // The tutorial hand, made from `_tutorialHandPrefab` on first use (hidden).
     Tutorial::UiTutorialHand* tutorialHand();
+    // The hand if it was made; never makes one (safe while scenes are torn down).
+    Tutorial::UiTutorialHand* existingTutorialHand() const { return m_tutorialHand.get(); }
 
     // Where a text or icon starts: a fixed point, or the canvas point of a moving world object.
     struct Source {

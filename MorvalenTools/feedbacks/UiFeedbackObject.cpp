@@ -25,4 +25,23 @@ void UiFeedbackObject::SetAlpha(float alpha) {
     if (tf::CanvasGroup* group = canvasGroup()) group->alpha = alpha;
 }
 
+void UiFeedbackObject::Playing(tf::RoutineHandle routine, std::function<void()> onEnd) {
+    _routine = routine;
+    _onEnd = std::move(onEnd);
+}
+
+void UiFeedbackObject::Ended() {
+    _routine = {};
+    std::function<void()> onEnd = std::move(_onEnd);
+    _onEnd = nullptr;
+    if (onEnd) onEnd();
+    OnEnd.Invoke(this);
+}
+
+void UiFeedbackObject::Finish() {
+    if (_routine) tf::Routines::Stop(_routine);
+    SetAlpha(0);
+    Ended();
+}
+
 }  // namespace MorvalenTools::Menus::Feedbacks

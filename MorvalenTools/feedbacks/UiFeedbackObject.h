@@ -4,9 +4,12 @@
 //   feedback->OnEnd.Add([](UiFeedbackObject* o) { ... });
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Event.h"
 #include "engine/object/Behaviour.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +27,14 @@ public:
     tf::Text* text();                // may be null
     void SetAlpha(float alpha);
 
+    // The play routine showing this object and the caller's end callback (the layer sets them).
+    void Playing(tf::RoutineHandle routine, std::function<void()> onEnd);
+    void Playing(tf::RoutineHandle routine) { _routine = routine; }
+    // Runs the end now, as if its time were up: the caller's onEnd, then OnEnd (back to the pool).
+    void Finish();
+    // Called by the play routine as it ends by itself.
+    void Ended();
+
     void Awake() override { Cache(); }
 
     template <class V> void Fields(V&) {}
@@ -31,6 +42,8 @@ public:
 
 private:
     void Cache();
+    tf::RoutineHandle _routine;
+    std::function<void()> _onEnd;
     bool _cached = false;
     tf::RectTransform* m_rectTransform = nullptr;
     tf::CanvasGroup* m_canvasGroup = nullptr;

@@ -28,11 +28,21 @@ void EndMenusShowcase::Start() {
 }
 
 void EndMenusShowcase::ShowVictory() {
-    if (auto* victory = MenuVictory::Instance()) victory->Show([this] { ++rounds_; ShowDefeat(); });
+    if (auto* victory = MenuVictory::Instance())
+        victory->Show([self = tf::Ref<EndMenusShowcase>(this)] {
+            if (!self) return;
+            ++self->rounds_;
+            self->ShowDefeat();
+        });
 }
 
 void EndMenusShowcase::ShowDefeat() {
-    if (auto* defeat = MenuDefeat::Instance()) defeat->Show([this] { ++rounds_; ShowVictory(); });
+    if (auto* defeat = MenuDefeat::Instance())
+        defeat->Show([self = tf::Ref<EndMenusShowcase>(this)] {
+            if (!self) return;
+            ++self->rounds_;
+            self->ShowVictory();
+        });
 }
 
 tf::Vector3 EndMenusShowcase::HeroWorld() const {

@@ -9,7 +9,9 @@ TF_REGISTER_TYPE(MenuDefeat, "MenuDefeat", "Menus.MenuDefeat");
 
 void MenuDefeat::OnShowEnd() {
     Menu::OnShowEnd();
-    if (_button) _button->Clicked.Add(this, &MenuDefeat::End);
+    if (!_button) return;
+    _button->Clicked.Remove(this, &MenuDefeat::End);  // left by a show that was hidden without a tap
+    _button->Clicked.Add(this, &MenuDefeat::End);
 }
 
 void MenuDefeat::End() {

@@ -21,6 +21,7 @@ void MenuProgression::UpdateProgression(float progression) {
     tf::Tweens::To([target] { return target ? target->value() : 0.f; },
                    [target](float v) { if (target) target->SetValue(v); }, progression, PROGRESSION_DURATION)
         ->SetEase(tf::Ease::OutCubic)
+        ->SetUpdate(true)  // real time, as every menu: the bar keeps moving through a slowed fight
         ->SetTarget(slider);
 }
 

@@ -1,5 +1,5 @@
 // MenuProgression: the run's progression bar with the level number, at the top of the screen.
-//   MenuProgression::Instance()->SetLevel(save->level + 1);   ...->UpdateProgression(0.5f);  // 0.3 s, OutCubic
+//   MenuProgression::Instance()->SetLevel(save->level + 1);   ...->UpdateProgression(0.5f);  // 0.3 s real time, OutCubic
 #pragma once
 
 #include "_Game/Menus/GameMenu.h"

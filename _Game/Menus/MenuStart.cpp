@@ -2,6 +2,7 @@
 
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
+#include "_Game/sound/GameSoundEvents.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "framework/AppStarter.h"
 
@@ -28,6 +29,7 @@ void MenuStart::OnShowEnd() {
 }
 
 void MenuStart::End() {
+    Game::Scripts::Sound::GameSoundEvents::ButtonClick().Invoke();
     OnStart.TakeAll().Invoke();
     if (tf::Button* button = _button.get()) button->onClick.Clear();
     Hide();

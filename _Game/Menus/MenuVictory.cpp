@@ -14,7 +14,9 @@ void MenuVictory::OnShowStart() {
 
 void MenuVictory::OnShowEnd() {
     Menu::OnShowEnd();
-    if (_button) _button->Clicked.Add(this, &MenuVictory::End);
+    if (!_button) return;
+    _button->Clicked.Remove(this, &MenuVictory::End);  // left by a show that was hidden without a tap
+    _button->Clicked.Add(this, &MenuVictory::End);
 }
 
 void MenuVictory::End() {

@@ -37,9 +37,10 @@ PuzzleBot::Plan FtueHand::Choose(const TilePuzzle& puzzle) {
 void FtueHand::OnEnable() { StartCoroutine(Demonstrate()); }
 
 void FtueHand::OnDisable() {
-    // The routine stopped with this object; the hand, whose gestures run elsewhere, goes too.
+    // The routine stopped with this object; the hand, whose gestures run elsewhere, goes too. Only a
+    // hand that exists: this also runs while the scenes are torn down.
     UiFeedback* layer = UiFeedback::Instance();
-    if (!layer || !layer->tutorialHand()) return;
+    if (!layer || !layer->existingTutorialHand()) return;
     auto& hand = layer->TutorialHand;
     hand.StopLoopTap();
     if (hand.IsBeingHold()) hand.Hold(false);

@@ -8,6 +8,7 @@
 #include "_Game/level/LevelDebug.h"
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
+#include "_Game/sound/GameSoundEvents.h"
 #include "_Game/tile_puzzle/PuzzleSandbox.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -72,6 +73,7 @@ void PuzzleOnlyLevel::OnCompleted() {
         PuzzleOnlyLevel* me = self.get();
         if (!me) return;
         if (won) {
+            Game::Scripts::Sound::GameSoundEvents::Victory().Invoke();
             if (auto* progression = Menus::MenuProgression::Existing()) progression->Hide();
             LevelDebug::WinLevel();
         } else {

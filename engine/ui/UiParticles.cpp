@@ -112,8 +112,9 @@ void UiParticles::Advance(float dt) {
         }
     }
     SetVerticesDirty();
-    // Reported after the step: a listener may switch the burst off, which clears what is left.
-    for (int i = 0; i < arrived && a; ++i) a->OnAttracted.Invoke();
+    // Reported after the step: a listener may switch the burst off, which clears what is left and
+    // ends the reports.
+    for (int i = 0; i < arrived && a->isActiveAndEnabled(); ++i) a->OnAttracted.Invoke();
 }
 
 void UiParticles::Populate(UiMesh& mesh, const Rect&) {

@@ -16,9 +16,11 @@
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugPanel.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouches.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderModule.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/render_support/GoldenImage.h"
@@ -229,6 +231,30 @@ TEST_F(AdsScene, WithTheNetworkOffNothingShowsAndNothingMoves) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+// What a developer reaches from the debug panel's Ads section, in any scene the service runs in.
+TEST(AdsDebugPanel, TheAdsSectionShowsEachKindOfAd) {
+    EngineRunner runner;
+    RenderModule::StartHeadless();
+    DebugPanel& panel = DebugPanel::Attach(runner.loop());
+    SimulatedAdNetwork::SetModeOverride(AdNetworkMode::Fill);
+    Advertisement* ads = Advertisement::Instance();
+    runner.RunFor(2.5f);
+    ASSERT_NE(panel.FindSection("Ads"), nullptr);
+    EXPECT_TRUE(panel.Press("Ads", "Show rewarded video"));
+    ASSERT_NE(FindObjectOfType<TestAdOverlay>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<TestAdOverlay>()->Format(), MorvalenTools::Sdk::AdFormat::Rewarded);
+    FindObjectOfType<TestAdOverlay>()->Close();
+    runner.RunFrames(1);
+    EXPECT_TRUE(panel.Press("Ads", "Toggle banner"));
+    EXPECT_TRUE(ads->IsBannerDisplayed());
+    EXPECT_TRUE(panel.Press("Ads", "Toggle banner"));
+    EXPECT_FALSE(ads->IsBannerDisplayed());
+    SimulatedAdNetwork::SetModeOverride(std::nullopt);
+    tf::Destroy(ads->gameObject());
+    runner.RunFrames(1);
+    EXPECT_EQ(panel.FindSection("Ads"), nullptr) << "the section goes with the service";
+}
+
 TEST(AdsGolden, TheTestInterstitialOverTheVictoryMenu) {
     end_menus_test::EndMenusRig rig;
     test::OffscreenRender gl(rig.runner, 540, 960);
@@ -283,6 +309,7 @@ TEST(AdsGolden, ARewardedVideoMidCountAndTheBanner) {
     test::OffscreenRender gl(runner, 540, 960);
     ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
     SimulatedAdNetwork::SetModeOverride(AdNetworkMode::Fill);
+    runner.loop().RunBootHooks();  // the device services size the banner, whichever test ran before
     LogCapture log;
     ASSERT_NE(FileSceneSource::LoadStartScene("Ads"), nullptr);
     ASSERT_TRUE(runner.RunUntil([] { return Advertisement::Instance()->IsRewardedVideoAvailable(); }, 60 * 4));

@@ -5,6 +5,7 @@
 #include "_Game/Menus/MenuCurrencyInfo.h"
 #include "_Game/Menus/MenuDefeat.h"
 #include "_Game/Menus/MenuVictory.h"
+#include "_Game/sound/GameSoundEvents.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -55,6 +56,20 @@ template <class M> void ButtonWorksOncePerShow(bool showMakesInteractable) {
     rig.Tap(button);
     rig.Tap(button);
     EXPECT_EQ(hides, 2);
+
+    // Hidden at once by the flow while shown, then shown again: still one hide and one click per tap.
+    menu->Show([&] { ++hides; });
+    ASSERT_TRUE(rig.runner.RunUntil([&] { return menu->State() == States::Shown; }, 120));
+    menu->HideImmediately(nullptr);
+    EXPECT_EQ(hides, 3);
+    menu->Show([&] { ++hides; });
+    ASSERT_TRUE(rig.runner.RunUntil([&] { return menu->State() == States::Shown; }, 120));
+    int clicks = 0;
+    auto token = Game::Scripts::Sound::GameSoundEvents::ButtonClick().Add([&] { ++clicks; });
+    rig.Tap(button);
+    Game::Scripts::Sound::GameSoundEvents::ButtonClick().Remove(token);
+    EXPECT_EQ(hides, 4);
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(log.Count(tf::LogLevel::Error), 0);
 }
 

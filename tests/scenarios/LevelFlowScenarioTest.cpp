@@ -8,6 +8,7 @@
 #include "MorvalenTools/loader/sequence/LevelSequence.h"
 #include "_Game/Menus/MenuFTUE.h"
 #include "_Game/Menus/MenuProgression.h"
+#include "_Game/Menus/MenuOptions.h"
 #include "_Game/Menus/MenuStart.h"
 #include "_Game/level/BasicSceneLevel.h"
 #include "_Game/level/LevelDebug.h"
@@ -18,6 +19,7 @@
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugPanel.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouches.h"
 #include "engine/object/GameObject.h"
@@ -27,6 +29,7 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/SceneLoadingScreen.h"
 #include "framework/SplashScreen.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/handlers/GameLoadHandler.h"
 #include "tests/support/TestSupport.h"
 
@@ -212,6 +215,63 @@ TEST_F(LevelFlow, WithNoLevelToLoadTheLoadingScreenSaysSoAndTheGameRunsOn) {
     EXPECT_EQ(runner->framesRun(), before + 10);
     first->_sceneReference.sceneBuildIndex = a;
     second->_sceneReference.sceneBuildIndex = b;
+}
+
+TEST(LevelDebugSection, TheDebugPanelWinsTheLevelAndGoesToAnyLevel) {
+    tf::test::TempDir dir;
+    tf::EngineRunner runner(tf::EngineConfig{.dataPath = dir.path()});
+    tf::DebugPanel& panel = tf::DebugPanel::Attach(runner.loop());
+    runner.loop().RunBootHooks();
+    tf::Input::SetSource(std::make_unique<tf::ScriptedTouches>());
+    tf::LogCapture log;
+    ASSERT_NE(tf::FileSceneSource::LoadStartScene(), nullptr);
+    auto ready = [&](int n) { return runner.RunUntil([&] { return log.Count(tf::LogLevel::Info, "Ready to play") >= n; }, 1200); };
+    ASSERT_TRUE(ready(1));
+    panel.SetOpen(true);
+    ASSERT_TRUE(panel.Press("Level", "Win level"));
+    ASSERT_TRUE(ready(2));
+    EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 1);
+    ASSERT_TRUE(panel.Press("Level", "Lose level"));
+    ASSERT_TRUE(ready(3));
+    EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 1);
+    Game::LevelDebug::GoToLevel(-5);  // a negative level is the first one
+    ASSERT_TRUE(ready(4));
+    EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 0);
+    EXPECT_EQ(log.Count(tf::LogLevel::Error), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The gear on the start screen opens the options over it; the run waits for a tap on the screen itself.
+TEST_F(LevelFlow, TheGearOnTheStartScreenOpensTheOptionsWithoutStartingTheRun) {
+    Launch();
+    ASSERT_TRUE(RunUntilLogged("Ready to play"));
+    ASSERT_TRUE(runner->RunUntil([] { return Menus::MenuStart::Existing()->State() == State::Shown; }, 120));
+    tf::GameObject* gear = tf::GameObject::Find("OptionsButton");
+    ASSERT_NE(gear, nullptr);
+    auto c = tf::RectTransform::Of(gear)->GetWorldCorners();
+    const tf::Vector2 at((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
+    touches->Now().Down(0, at);
+    touches->After(2).Up(0, at);
+    ASSERT_TRUE(runner->RunUntil([] { return Menus::MenuOptions::Existing() && Menus::MenuOptions::Existing()->State() == State::Shown; }, 120));
+    runner->RunFor(1);
+    EXPECT_EQ(Logged("Start playing"), 0);
+    EXPECT_EQ(Menus::MenuStart::Existing()->State(), State::Shown);
+
+    touches->Now().Tap(0, {1, 1});  // on the dimmed screen around the panel: still no start
+    runner->RunFrames(4);
+    EXPECT_EQ(Logged("Start playing"), 0);
+
+    auto* close = Menus::MenuOptions::Existing()->_closeButton->gameObject();
+    auto d = tf::RectTransform::Of(close)->GetWorldCorners();
+    touches->Now().Tap(0, {(d[0].x + d[2].x) / 2, (d[0].y + d[2].y) / 2});
+    ASSERT_TRUE(runner->RunUntil([] { return Menus::MenuOptions::Existing()->State() == State::Hidden; }, 120));
+    EXPECT_EQ(Logged("Start playing"), 0);
+    Tap();
+    runner->RunFrames(4);
+    EXPECT_EQ(Logged("Start playing"), 1) << "the start screen itself starts the level";
 }
 
 }  // namespace

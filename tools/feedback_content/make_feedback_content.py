@@ -146,7 +146,7 @@ layer = obj("UiFeedback", [
     {"$type": "UiFeedback", "_pointPlaceholder": {"$id": 10}, "_handTargetRect": {"$id": 21},
      "_defautCollectData": "Data/Feedbacks/DefaultCollect", "_defaultImageFeedback": "Data/Feedbacks/DefaultImage",
      "_defaultTextFeedback": "Data/Feedbacks/DefaultText", "_defaultFont": FONT,
-     "_defaultTmpSpriteAsset": "Art/UI/Icons", "_tutorialHandPrefab": "Prefabs/Feedbacks/TutorialHand"},
+     "_defaultTmpSpriteAsset": "Art/UI/Icons", "_tutorialHandPrefab": "Prefabs/Feedbacks/TutorialHand", "_maxObjectsPerPool": 160},
 ], [
     obj("PointPlaceholder", [point_rect((10, 10))], oid=10, active=False),
     obj("HandTarget", [{**point_rect((10, 10)), "$id": 21}], oid=20),

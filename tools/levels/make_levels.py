@@ -231,9 +231,9 @@ def level_sequence():
 
 
 def enemy_slots(count):
-    """Where a zone's enemies wait, relative to its centre: spread across the track, beyond the centre,
-    facing the oncoming player."""
-    rows = {1: [(0.0, 2.2)], 2: [(-1.1, 2.0), (1.1, 2.4)], 3: [(-1.4, 2.0), (1.4, 2.2), (0.0, 3.4)]}
+    """Where a zone's enemies wait, relative to its centre (x across, z along the track): at the far edge
+    of the ring, spread across the track, so they have a few steps to run when the zone wakes them."""
+    rows = {1: [(0.0, 4.0)], 2: [(-0.9, 3.8), (1.1, 4.6)], 3: [(-1.1, 3.8), (1.0, 4.4), (0.1, 5.4)]}
     return rows[count]
 
 

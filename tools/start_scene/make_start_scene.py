@@ -210,9 +210,9 @@ splash = obj("SplashScreen", [*canvas(100), {"$type": "SplashScreen", "_useForAn
 curtain = obj("Transitioner", [*canvas(95), {"$type": "CanvasGroup"},
                                {"$type": "Transitioner", "_mode": 0, "_startClosed": False, "_autoOpenAtStart": False,
                                 "_hideAllMenusOnClosed": False, "_color": col("#1E2A3A"),
-                                "_closeDuration": 0.35, "_openDuration": 0.35}], [
+                                "_closeDuration": 0.25, "_openDuration": 0.3}], [
     obj("Fader", [stretch(), {"$type": "CanvasGroup", "alpha": 0}, image("Art/UI/White", color="#1E2A3A", raycast=True),
-                  {"$type": "UiFader", "_background": {"$id": 51}, "_closeDuration": 0.35, "_openDuration": 0.35}], oid=51),
+                  {"$type": "UiFader", "_background": {"$id": 51}, "_closeDuration": 0.25, "_openDuration": 0.3}], oid=51),
 ])
 
 scene = {"objects": [
@@ -223,7 +223,7 @@ scene = {"objects": [
     obj("AppStarter", [{"$type": "AppStarter"}]),
     obj("LoaderManager", [{"$type": "LoaderManager"}]),
     obj("Input", [{"$type": "TouchInputHandler", "autoEnabledOnStart": False}]),
-    obj("EventSystem", [{"$type": "EventSystem"}]),
+    # No event system here: the AppStarter's checker makes the one the menus answer through.
     {"$prefab": "Prefabs/AudioManager", "name": "AudioManager"},
     obj("MenuManager", [{"$type": "MenuManager", "_persistent": True,
                          "_menusPrefabs": [f"Prefabs/Menus/{m}" for m in MENUS + END_MENUS],

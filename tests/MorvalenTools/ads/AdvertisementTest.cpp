@@ -6,6 +6,7 @@
 #include "MorvalenTools/ads/LoadingAdsBackground.h"
 #include "MorvalenTools/MenuManager/MenuManager.h"
 #include "MorvalenTools/MenuManager/SafeArea.h"
+#include "MorvalenTools/menus/buttons/RewardedVideoButton.h"
 #include "MorvalenTools/sdk/SimulatedAdNetwork.h"
 #include "MorvalenTools/sdk/TestAdOverlay.h"
 #include "engine/app/EngineRunner.h"
@@ -201,6 +202,62 @@ TEST(Advertisement, ForceHideEndsAfterFiveSecondsAndAShowStopsIt) {
     rig.runner.RunFor(6);
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(SimulatedAdNetwork::IsBannerRequested());
+}
+
+TEST(Advertisement, RegainedFocusRestartsThePacingClock) {
+    AdsRig rig;
+    rig.runner.RunFor(3);
+    rig.runner.InjectFocus(false);
+    rig.runner.RunFrames(1);
+    const double before = Advertisement::LastAdsAt;
+    rig.runner.InjectFocus(true);
+    rig.runner.RunFrames(1);
+    EXPECT_GT(Advertisement::LastAdsAt, before);
+    EXPECT_NEAR(Advertisement::LastAdsAt, tf::Time::timeAsDouble(), 0.05);
+}
+
+// A rewarded-video button on its own, with no video needed (free mode) or no network (simulated).
+TEST(RewardedVideoButton, FreeModeRewardsAtOnceAndNoInternetNeverReadies) {
+    AdsRig rig;
+    auto make = [](const char* name) {
+        tf::GameObject* go = tf::GameObject::Create(name);
+        go->SetActive(false);
+        go->AddComponent<tf::RectTransform>();
+        go->AddComponent<tf::Button>();
+        auto* rv = go->AddComponent<MorvalenTools::Menus::Buttons::RewardedVideoButton>();
+        rv->_clickHaptic = MorvalenTools::Menus::Buttons::MenuButton::NO_HAPTIC;
+        for (auto [ref, child] : {std::pair{&rv->_readyObject, "Ready"}, std::pair{&rv->_fetchingObject, "Fetching"},
+                                   std::pair{&rv->_freeObject, "Free"}}) {
+            tf::GameObject* c = tf::GameObject::Create(child);
+            c->transform()->SetParent(go->transform(), false);
+            *ref = c;
+        }
+        return rv;
+    };
+    auto* free = make("Free");
+    free->_simulateFreeRvMode = true;
+    free->gameObject()->SetActive(true);
+    EXPECT_TRUE(free->IsReady());
+    EXPECT_TRUE(free->_freeObject->activeSelf());
+    EXPECT_FALSE(free->_fetchingObject->activeSelf());
+    int successes = 0;
+    free->RvSuccessed.Add([&] { ++successes; });
+    free->Button()->onClick.Invoke();
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(tf::FindObjectOfType<TestAdOverlay>(), nullptr);
+
+    auto* offline = make("Offline");
+    offline->_simulateNoInternet = true;
+    offline->gameObject()->SetActive(true);
+    rig.runner.RunFor(4);
+    ASSERT_TRUE(rig.ads->IsRewardedVideoAvailable());
+    EXPECT_FALSE(offline->IsReady());
+    EXPECT_TRUE(offline->_fetchingObject->activeSelf());
+    EXPECT_FALSE(offline->IsInteractable());
+    offline->_simulateNoInternet = false;
+    rig.runner.RunFor(MorvalenTools::Menus::Buttons::RewardedVideoButton::CHECK_DELAY + 0.02f);
+    EXPECT_TRUE(offline->IsReady());
+    EXPECT_TRUE(offline->IsInteractable());
 }
 
 TEST(LoadingAdsBackground, TheCloseButtonCallsBackOnceAndTakesItDown) {

@@ -223,6 +223,42 @@ TEST(UiCollect, TrackingPointsFollowTheirObjectsAndGoBackToThePool) {
     EXPECT_EQ(rig.Live(), 0);
 }
 
+// A pool at its cap hands out its oldest object again: that one ends at once (its onEnd, its arrival),
+// so nothing is lost track of and the pool stays at the cap.
+TEST(UiFeedbackPools, AtTheCapTheOldestEndsAndIsReused) {
+    FeedbackRig rig;
+    rig.layer->_maxObjectsPerPool = 5;
+    std::vector<int> ended;
+    for (int i = 0; i < 8; ++i) rig.layer->Text.PlayFromViewport({0.5f, 0.5f}, i, {}, [&ended, i] { ended.push_back(i); });
+    EXPECT_EQ(ended, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(rig.Instances(rig.textPrefab), 5);
+    EXPECT_EQ(rig.Live(), 5);
+    EXPECT_EQ(rig.added - rig.removed, 5);
+    rig.runner.RunFrames(70);
+    EXPECT_EQ(ended.size(), 8u);
+    EXPECT_EQ(rig.added, rig.removed);
+
+    rig.collect->_spawnDuration = 0;  // one a frame
+    rig.collect->_duration = 1;
+    int landed = 0, done = 0;
+    rig.layer->Collect.Play(10, rig.Rect("A", {0, 0}), rig.Rect("B", {500, 500}), {}, [&] { ++done; }, [&] { ++landed; });
+    rig.runner.RunFrames(5);
+    EXPECT_EQ(landed, 1);  // the sixth icon made the first land early
+    rig.runner.RunUntil([&] { return done > 0; }, 200);
+    EXPECT_EQ(landed, 10);
+    EXPECT_EQ(rig.Instances(rig.coinPrefab), 5);
+    EXPECT_EQ(rig.Live(), 0);
+
+    // A text with no duration ends inside the call, once.
+    rig.text->Duration = 0;
+    int once = 0;
+    rig.layer->Text.PlayFromViewport({0, 0}, "now", {}, [&] { ++once; });
+    EXPECT_EQ(once, 1);
+    rig.runner.RunFrames(3);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(rig.Live(), 0);
+}
+
 // Ten minutes of play: a burst of 20 coins every second, three at once every tenth second, and texts
 // and icons riding a world object. The pools reach the peak need and never grow past it.
 TEST(UiFeedbackPools, TenMinutesOfBurstsReuseAndNeverGrowPastTheirCap) {

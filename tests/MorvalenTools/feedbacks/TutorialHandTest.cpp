@@ -74,6 +74,9 @@ TEST(UiTutorialHand, SwipeLeftFadesInGlidesFadesOutAndComesBackOnlyWhenShownAgai
     EXPECT_FALSE(rig.hand->gameObject()->activeSelf());
     EXPECT_FALSE(rig.hand->IsShowing());
     EXPECT_FLOAT_EQ(rig.hand->alpha(), 0);
+    // Hidden at the end, it no longer keeps the screen-space camera on.
+    EXPECT_EQ(rig.removed, 1);
+    EXPECT_FALSE(rig.layer->TutorialHand.HandIsCounted());
 }
 
 TEST(UiTutorialHand, ShowAndHideIgnoreTheStateTheyWouldReachAndCountTheHandOnce) {

@@ -1,0 +1,45 @@
+// The shipped game end to end: the binary headless with the bot, from the start scene through won levels,
+// judged by its log, its analytics file and its save.
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string RunGame(const std::string& args) {
+    std::string out;
+    FILE* p = popen(("env -u DISPLAY -u WAYLAND_DISPLAY '" TF_GAME_BINARY "' " + args + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+TEST(GameFlow, TheBotTapsThroughTheStartMenuAndWinsLevelAfterLevel) {
+    tf::test::TempDir dir;
+    const std::string out = RunGame("--headless --autoplay --frames 1500 --data " + dir.path());
+    // The main sequence's steps, in order, then the reload into the next level.
+    std::size_t at = 0;
+    for (const char* step : {"[FRAMEWORK] Initialise Framework...", "App start", "Game Load", "Level Loaded",
+                             "Ready to play", "Start playing", "Unload levels", "Game Load", "Ready to play",
+                             "Start playing"}) {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" in order in:\n" << out;
+    }
+    EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+    const std::string analytics = tf::test::ReadFile(dir.File("analytics.jsonl"));
+    const auto first = analytics.find(R"("progression_started", "fields": {"level": "0"})");
+    const auto second = analytics.find(R"("progression_started", "fields": {"level": "1"})");
+    EXPECT_NE(first, std::string::npos) << analytics;
+    EXPECT_NE(second, std::string::npos) << analytics;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(tf::test::ReadFile(dir.File("player.save")).find("\"level\":0"), std::string::npos);
+}
+
+}  // namespace
