@@ -43,9 +43,9 @@ async function waitForLine(pattern, { after = 0, timeout = 60000 } = {}) {
 
 // Opens the page (query: the game options it passes on) and waits for the start menu.
 async function loadToStartMenu(query = '') {
-  const from = lines.length;
   await page.goto(url + query);
-  await waitForLine(/Ready to play$/, { after: from, timeout: 120000 });
+  // The page marks the game's "Ready to play": a mark of this document, never of the page before it.
+  await page.waitForFunction(() => performance.getEntriesByName('tf-ready').length > 0, null, { timeout: 120000 });
 }
 
 const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
