@@ -18,6 +18,8 @@ std::shared_ptr<FrameworkSequence> FrameworkSequence::Create(std::string_view na
                           sequence->_name, previous->_name);
         previous->Stop();
     }
+    std::erase_if(_made, [](const std::weak_ptr<FrameworkSequence>& w) { return w.expired(); });
+    _made.push_back(sequence);
     _lastSequence = sequence;
     return sequence;
 }
@@ -88,6 +90,12 @@ void FrameworkSequence::Stop() {
     _lastSequence.reset();  // unconditionally: also when a newer sequence is current
 }
 
-void FrameworkSequence::ResetForEngine() { _lastSequence.reset(); }
+void FrameworkSequence::ResetForEngine() {
+    _lastSequence.reset();
+    for (const std::weak_ptr<FrameworkSequence>& made : _made)
+        if (std::shared_ptr<FrameworkSequence> sequence = made.lock())
+            for (const std::shared_ptr<FrameworkHandler>& handler : sequence->_handlers) handler->runningFor_.reset();
+    _made.clear();
+}
 
 }  // namespace MorvalenFramework

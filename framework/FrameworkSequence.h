@@ -66,6 +66,9 @@ private:
     std::vector<std::shared_ptr<FrameworkHandler>> _handlers;
     std::string _name;
     static inline std::shared_ptr<FrameworkSequence> _lastSequence;
+    // Every sequence made in this run, so that the end of the run can free chains still waiting (a
+    // waiting step keeps its sequence alive, and the sequence keeps its steps).
+    static inline std::vector<std::weak_ptr<FrameworkSequence>> _made;
 };
 
 }  // namespace MorvalenFramework

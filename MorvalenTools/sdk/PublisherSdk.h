@@ -2,7 +2,8 @@
 // (analytics levels, design events, advertising; later remote configuration). This local implementation
 // appends every event as one JSON line to "analytics.jsonl" in the data folder and logs it:
 //   {"event": "fps_performance", "fields": {"average": "59", "min": "57", "max": "60"}, "time": 10.02}
-// A real SDK replaces this file pair only.
+// A real SDK replaces this file pair and the simulated network beside it (SimulatedAdNetwork, its
+// settings and test overlays) only.
 //   auto level = PublisherSdk::GetLevel(3);  level->Started();
 //   PublisherSdk::DesignEvent("custom_reload_tap", {{"round_index", "0003"}});
 // Its advertising goes to a simulated network (SimulatedAdNetwork) that loads, fills and shows test ads:

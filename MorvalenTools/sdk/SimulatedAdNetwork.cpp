@@ -66,11 +66,6 @@ const AdNetworkSettings& SimulatedAdNetwork::Settings() {
     return s.settings ? *s.settings : defaults;
 }
 
-void SimulatedAdNetwork::SetSettings(std::shared_ptr<AdNetworkSettings> settings) {
-    S().settings = std::move(settings);
-    S().settingsTried = S().settings != nullptr;
-}
-
 AdNetworkMode SimulatedAdNetwork::Mode() {
     if (modeOverride) return *modeOverride;
     const int m = Settings().mode;

@@ -34,8 +34,6 @@ public:
     static void SetModeOverride(std::optional<AdNetworkMode> mode);
     static AdNetworkMode Mode();
     static const AdNetworkSettings& Settings();
-    // Replaces the settings asset (tests); null goes back to Resources/AdNetworkSettings.
-    static void SetSettings(std::shared_ptr<AdNetworkSettings> settings);
 
     // Whether an ad of the format is loaded and can be shown now; starts its first load.
     static bool IsReady(AdFormat format);

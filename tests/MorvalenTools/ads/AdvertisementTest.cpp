@@ -48,9 +48,10 @@ struct AdsRig {
     std::optional<bool> RequestInterstitial() {
         std::optional<bool> answer;
         ads->ShowInterstitial("test", [&](bool shown) { answer = shown; });
-        if (auto* overlay = tf::FindObjectOfType<TestAdOverlay>()) {
+        if (SimulatedAdNetwork::IsShowing()) {
+            tf::Ref<TestAdOverlay> overlay = tf::FindObjectOfType<TestAdOverlay>();
             runner.RunFor(SimulatedAdNetwork::Settings().interstitialCloseDelay + 0.05f);
-            overlay->Close();
+            if (overlay) overlay->Close();
         }
         return answer;
     }
