@@ -1,5 +1,5 @@
-# The browser build (emscripten): SDL2 and Bullet come from the cache that scripts/web-deps.sh fills,
-# Dear ImGui is compiled from its Debian source, the header-only libraries are Debian's headers seen
+# The browser build (emscripten): SDL2, Bullet and Dear ImGui are compiled from the Debian sources that
+# scripts/web-deps.sh unpacks, the header-only libraries are Debian's headers seen
 # through a folder of links (never /usr/include itself: its C library headers would shadow
 # emscripten's), GL ES 3 is WebGL2 and OpenAL is emscripten's own.
 
@@ -7,11 +7,13 @@ set(tf_deps "${PROJECT_SOURCE_DIR}/build/web-deps")
 if(DEFINED ENV{TF_WEB_DEPS})
   set(tf_deps "$ENV{TF_WEB_DEPS}")
 endif()
-set(TF_WEB_DEPS "${tf_deps}" CACHE PATH "Folder of the browser build's SDL2, Bullet and ImGui (scripts/web-deps.sh)")
-set(prefix ${TF_WEB_DEPS}/prefix)
-if(NOT EXISTS ${prefix}/.done)
-  message(FATAL_ERROR "No browser SDL2/Bullet in ${TF_WEB_DEPS}: run scripts/web.sh")
-endif()
+set(TF_WEB_DEPS "${tf_deps}" CACHE PATH "Folder of the Debian sources of SDL2, Bullet and Dear ImGui (scripts/web-deps.sh)")
+set(src ${TF_WEB_DEPS}/src)
+foreach(dir sdl2 bullet imgui)
+  if(NOT EXISTS ${src}/${dir})
+    message(FATAL_ERROR "No ${dir} source in ${src}: run scripts/web.sh")
+  endif()
+endforeach()
 
 # Exceptions: saves, JSON and assets report errors by throwing, and the code catches them. Routines
 # hand control straight to each other (symmetric transfer), which needs tail calls.
@@ -36,19 +38,43 @@ target_include_directories(tf_web_headers SYSTEM INTERFACE ${inc} ${inc}/stb)
 
 add_library(glm::glm ALIAS tf_web_headers)
 add_library(nlohmann_json::nlohmann_json ALIAS tf_web_headers)
-add_library(tf_fmt INTERFACE)
-target_link_libraries(tf_fmt INTERFACE tf_web_headers)
-target_compile_definitions(tf_fmt INTERFACE FMT_HEADER_ONLY)
+add_library(tf_fmt STATIC ${PROJECT_SOURCE_DIR}/web/FmtImplementation.cpp)
+target_link_libraries(tf_fmt PUBLIC tf_web_headers)
 add_library(fmt::fmt ALIAS tf_fmt)
 
-# SDL2's folders go ahead of emscripten's old built-in SDL headers, which would be found silently.
-add_library(tf_sdl2 INTERFACE)
-target_include_directories(tf_sdl2 SYSTEM BEFORE INTERFACE ${prefix}/include ${prefix}/include/SDL2)
-target_link_libraries(tf_sdl2 INTERFACE ${prefix}/lib/libSDL2.a)
+# SDL2 is compiled here from its source with the configuration it ships for this platform: its own
+# build runs hundreds of compiler checks first, which took longer than compiling it. Only the parts
+# the game calls: sound is OpenAL's, and there is no renderer, joystick, sensor or battery.
+set(sdl ${src}/sdl2)
+set(sdl_globs src src/atomic src/cpuinfo src/dynapi src/events src/file src/filesystem/emscripten src/libm
+  src/loadso/dlopen src/locale src/locale/emscripten src/misc src/misc/emscripten src/stdlib src/thread
+  src/thread/generic src/timer src/timer/unix src/video src/video/yuv2rgb src/video/emscripten)
+list(TRANSFORM sdl_globs REPLACE "(.+)" "${sdl}/\\1/*.c")
+file(GLOB sdl_sources CONFIGURE_DEPENDS ${sdl_globs})
+add_library(tf_sdl2 STATIC ${sdl_sources})
+# SDL's headers go ahead of emscripten's old built-in SDL ones, which would be found silently; the
+# game includes them as <SDL2/...>, through a link.
+set(sdl_inc ${CMAKE_BINARY_DIR}/web-sdl)
+file(MAKE_DIRECTORY ${sdl_inc})
+if(NOT EXISTS ${sdl_inc}/SDL2)
+  file(CREATE_LINK ${sdl}/include ${sdl_inc}/SDL2 SYMBOLIC)
+endif()
+target_include_directories(tf_sdl2 SYSTEM BEFORE PUBLIC ${sdl}/include ${sdl_inc})
+target_compile_definitions(tf_sdl2 PRIVATE SDL_AUDIO_DISABLED=1 SDL_JOYSTICK_DISABLED=1 SDL_SENSOR_DISABLED=1
+  SDL_POWER_DISABLED=1 SDL_RENDER_DISABLED=1)
+target_compile_options(tf_sdl2 PRIVATE -w)
 add_library(SDL2::SDL2 ALIAS tf_sdl2)
 
-set(BULLET_INCLUDE_DIRS ${prefix}/include/bullet)
-set(BULLET_LIBRARIES ${prefix}/lib/libBulletDynamics.a ${prefix}/lib/libBulletCollision.a ${prefix}/lib/libLinearMath.a)
+# Bullet likewise: the three libraries the physics links, from their source folders.
+set(bullet ${src}/bullet/src)
+file(GLOB_RECURSE bullet_sources CONFIGURE_DEPENDS ${bullet}/LinearMath/*.cpp ${bullet}/BulletCollision/*.cpp
+  ${bullet}/BulletDynamics/*.cpp)
+add_library(tf_bullet_sources STATIC ${bullet_sources})
+target_include_directories(tf_bullet_sources SYSTEM PUBLIC ${bullet})
+set_target_properties(tf_bullet_sources PROPERTIES CXX_STANDARD 14)
+target_compile_options(tf_bullet_sources PRIVATE -w)
+set(BULLET_INCLUDE_DIRS ${bullet})
+set(BULLET_LIBRARIES tf_bullet_sources)
 
 add_library(tf_openal INTERFACE)
 target_include_directories(tf_openal SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/web/include)  # its missing alext.h
@@ -67,7 +93,7 @@ target_link_libraries(tf_stb PUBLIC tf_web_headers)
 target_compile_options(tf_stb PRIVATE -w)
 add_library(PkgConfig::STB ALIAS tf_stb)
 
-set(imgui ${TF_WEB_DEPS}/src/imgui)
+set(imgui ${src}/imgui)
 add_library(tf_imgui STATIC ${imgui}/imgui.cpp ${imgui}/imgui_draw.cpp ${imgui}/imgui_tables.cpp
   ${imgui}/imgui_widgets.cpp ${imgui}/misc/cpp/imgui_stdlib.cpp)
 target_include_directories(tf_imgui SYSTEM PUBLIC ${imgui} ${imgui}/misc/cpp)

@@ -15,6 +15,7 @@ packages=(
   optipng
   xvfb xdotool
   python3
+  emscripten nodejs dpkg-dev chromium
 )
 
 missing=()

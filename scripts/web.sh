@@ -1,25 +1,15 @@
 #!/usr/bin/env bash
 # Builds the game for a phone's browser into build/web/: our own index.html, the emscripten module
 # (tileforge.js + tileforge.wasm), the packed content (tileforge.data) and a service worker so a second
-# visit starts offline. The first run installs emscripten and builds SDL2 and Bullet for the browser
-# into a cache (build/web-deps, or TF_WEB_DEPS); later runs reuse it.
+# visit starts offline. The first run unpacks the Debian sources of SDL2, Bullet and Dear ImGui, which
+# the build compiles with the game, into build/web-deps (or TF_WEB_DEPS); later runs reuse them.
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve build/web on http://localhost:8080 (PORT to change)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-packages=(emscripten nodejs dpkg-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh
 # Debian's emscripten finds its JavaScript tools in Debian's node module folder.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 

@@ -1,7 +1,8 @@
 // The page around the game's module: checks for WebGL2, shows a loading bar while the module and the
 // content download, mounts the saves folder on IndexedDB before the game starts (and writes it back
 // whenever the game asks), passes the screen's size and safe-area insets, and records the start-up
-// times (performance marks "tf-*") and the game's CPU time per frame (window.tfStats).
+// times (performance marks "tf-*") and the game's CPU time per frame (window.tfStats). A few options
+// pass from the address to the game's command line.
 (function () {
   'use strict';
   const canvas = document.getElementById('canvas');
@@ -51,11 +52,23 @@
 
   window.tfFlushing = () => syncing || again;
 
+  // A few of the game's options may come from the address, for trying and testing a build:
+  // ?seed=N (the same scrambles again), ?autoplay (the puzzle bot plays), ?scene=NAME.
+  const query = new URLSearchParams(location.search);
+  const extra = [];
+  if (/^\d{1,10}$/.test(query.get('seed') || '')) extra.push('--seed', query.get('seed'));
+  if (query.has('autoplay')) extra.push('--autoplay');
+  if (/^[A-Za-z0-9_]+$/.test(query.get('scene') || '')) extra.push('--scene', query.get('scene'));
+
   const dataDir = '/data';
   window.Module = {
     canvas: canvas,
-    arguments: ['--data', dataDir, '--content', '/_Game', '--window', width + 'x' + height, '--safe-area', insets],
-    print: (text) => console.log(text),
+    arguments: ['--data', dataDir, '--content', '/_Game', '--window', width + 'x' + height, '--safe-area', insets, ...extra],
+    print: (text) => {
+      // The start menu waiting for the first tap ends the start-up the tests time.
+      if (/\bReady to play$/.test(text) && !performance.getEntriesByName('tf-ready').length) performance.mark('tf-ready');
+      console.log(text);
+    },
     // The engine's warnings and errors arrive on stderr as "[warning] ..." and "[error] ...".
     printErr: (text) => (/^\[error\]/.test(text) ? console.error(text) : console.warn(text)),
     tfFlushData: flushData,

@@ -1,5 +1,6 @@
 #include "engine/render/RenderPipeline.h"
 
+#include "engine/core/CompatBit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
@@ -17,7 +18,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace tf {
@@ -62,7 +62,9 @@ struct RenderPipeline::Frustum {
 
 namespace {
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
-std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, std::uint64_t{std::bit_cast<std::uint32_t>(f)}); }
+std::uint64_t Mix(std::uint64_t h, float f) { return Mix(h, std::uint64_t{tf::BitCast<std::uint32_t>(f)}); }
+// Pointers are 32 bits in the browser, where a bare uintptr_t would match the float overload as well.
+std::uint64_t Mix(std::uint64_t h, const void* p) { return Mix(h, std::uint64_t{reinterpret_cast<std::uintptr_t>(p)}); }
 std::uint64_t Mix(std::uint64_t h, const Color& c) { return Mix(Mix(Mix(Mix(h, c.r), c.g), c.b), c.a); }
 
 // Distance along the view axis: camera space looks down -z.
@@ -116,11 +118,11 @@ std::uint64_t RenderPipeline::Fingerprint() const {
     h = Mix(h, Transform::globalVersion());
     h = Mix(h, static_cast<std::uint64_t>(Screen::width()) << 32 | static_cast<std::uint32_t>(Screen::height()));
     for (const Camera* c : RenderWorld::cameras()) {
-        h = Mix(h, reinterpret_cast<std::uintptr_t>(c));
+        h = Mix(h, static_cast<const void*>(c));
         h = Mix(h, static_cast<std::uint64_t>(c->clearFlags()) << 40 | static_cast<std::uint64_t>(c->renderType()) << 32 |
                        static_cast<std::uint32_t>(c->cullingMask()));
         h = Mix(Mix(h, c->backgroundColor()), c->depth());
-        h = Mix(h, reinterpret_cast<std::uintptr_t>(c->targetTexturePointer()));
+        h = Mix(h, static_cast<const void*>(c->targetTexturePointer()));
         h = Mix(h, std::uint64_t{c->cameraStack().size()});
         const Rect r = c->pixelRect();
         h = Mix(Mix(Mix(Mix(h, r.x), r.y), r.width), r.height);
@@ -307,7 +309,7 @@ void RenderPipeline::Collect(const std::vector<RenderEntry>& entries, const std:
         } else {
             it.model = &e.model;
             it.stamp = Mix(Mix(Mix(Mix(e.transformVersion, e.meshVersion), k.material->version()),
-                               reinterpret_cast<std::uintptr_t>(k.mesh)),
+                               static_cast<const void*>(k.mesh)),
                            static_cast<std::uint64_t>(k.submesh) << 1 | (k.mirrored ? 1u : 0u));
         }
         (k.transparent ? transparent_ : items_).push_back(it);
@@ -425,7 +427,7 @@ void RenderPipeline::DrawRun(std::size_t begin, std::size_t end) {
     // moved or changed.
     std::uint64_t signature = 0xcbf29ce484222325ull;
     for (std::size_t idx : order_)
-        signature = Mix(Mix(signature, reinterpret_cast<std::uintptr_t>(items_[idx].model)), items_[idx].stamp);
+        signature = Mix(Mix(signature, static_cast<const void*>(items_[idx].model)), items_[idx].stamp);
     CachedStream* cached = nullptr;
     for (CachedStream& c : streamCache_)
         if (c.camera == streamCamera_ && c.material == &material) cached = &c;

@@ -1,5 +1,6 @@
 // The web build in an emulated phone (390 x 844 at pixel ratio 3, touch): Playwright's core drives
-// Debian's chromium. Run by scripts/web-test.sh after scripts/web.sh has built build/web.
+// Debian's chromium. Run by scripts/web-test.sh after scripts/web.sh has built build/web. The tests run
+// in order on one page, as one player would: the start menu, a tap, a drag, a won level and a reload.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -11,10 +12,12 @@ const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../.
 const site = process.env.TF_WEB_DIR || path.join(root, 'build/web');
 const shots = process.env.TF_WEB_SHOTS || path.join(root, 'build/web-test');
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// Where level 1's 2 x 2 puzzle lies on this screen, in CSS pixels: the full width, under the scenery.
+const puzzle = { top: 207, rowHeight: 215 };
 
-let server, browser, context, page, url;
-const problems = [];  // console errors and uncaught exceptions, over every test
-const lines = [];     // everything the page printed
+let server, browser, context, page, cdp, url;
+const problems = [];  // console errors, uncaught exceptions and failed requests, over every test
+const lines = [];     // everything the page printed, over every test
 
 async function open() {
   page = await context.newPage();
@@ -24,26 +27,76 @@ async function open() {
   });
   page.on('pageerror', (e) => problems.push('uncaught: ' + e.message));
   page.on('response', (r) => { if (r.status() >= 400) problems.push(`${r.status()} ${r.url()}`); });
+  cdp = await context.newCDPSession(page);
 }
 
-async function waitForLine(pattern, timeout = 30000) {
+// The first line matching pattern printed after line number `after`.
+async function waitForLine(pattern, { after = 0, timeout = 60000 } = {}) {
   const end = Date.now() + timeout;
   while (Date.now() < end) {
-    const hit = lines.find((l) => pattern.test(l));
+    const hit = lines.slice(after).find((l) => pattern.test(l));
     if (hit) return hit;
     await page.waitForTimeout(50);
   }
   assert.fail(`no log line matching ${pattern} in ${timeout} ms; the page printed:\n${lines.slice(-30).join('\n')}`);
 }
 
-// Frames the game has run; the puzzle sandbox is playable once it has drawn some.
-const frames = () => page.evaluate(() => (window.tfStats ? window.tfStats.frames : 0));
+// Opens the page (query: the game options it passes on) and waits for the start menu.
+async function loadToStartMenu(query = '') {
+  await page.goto(url + query);
+  // The page marks the game's "Ready to play": a mark of this document, never of the page before it.
+  await page.waitForFunction(() => performance.getEntriesByName('tf-ready').length > 0, null, { timeout: 120000 });
+}
 
-async function loadGame() {
-  lines.length = 0;
-  await page.goto(url);
-  await page.waitForFunction(() => window.tfStats && window.tfStats.frames > 30, null, { timeout: 60000 });
-  await waitForLine(/Enable puzzle/);
+const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+  { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
+
+async function tap(x, y) {
+  await touch('touchStart', x, y);
+  await page.waitForTimeout(60);
+  await touch('touchEnd');
+}
+
+// A finger put down, moved in small steps (a few per frame) and lifted.
+async function drag(x, y, dx, dy, steps = 12) {
+  await touch('touchStart', x, y);
+  for (let i = 1; i <= steps; i++) {
+    await page.waitForTimeout(20);
+    await touch('touchMove', x + (dx * i) / steps, y + (dy * i) / steps);
+  }
+  await page.waitForTimeout(50);
+  await touch('touchEnd');
+}
+
+const waitFrames = async (n) => {
+  const start = await page.evaluate(() => window.tfStats.frames);
+  await page.waitForFunction((m) => window.tfStats.frames > m, start + n, { timeout: 60000 });
+};
+
+// The share of pixels that differ clearly between two PNG screenshots of the same size.
+function changedShare(a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const pixels = async (b64) => {
+      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, img.width, img.height).data;
+    };
+    const [p, q] = [await pixels(a), await pixels(b)];
+    let differ = 0;
+    for (let i = 0; i < p.length; i += 4)
+      if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 48) differ++;
+    return differ / (p.length / 4);
+  }, [a.toString('base64'), b.toString('base64')]);
+}
+
+// The player save as the game's file system holds it now, once every write has reached IndexedDB.
+async function flushedPlayerSave() {
+  await page.waitForFunction(() => !window.tfFlushing(), null, { timeout: 30000 });
+  return page.evaluate(() => {
+    try { return new TextDecoder().decode(Module.FS.readFile('/data/player.save')); } catch { return null; }
+  });
 }
 
 before(async () => {
@@ -61,8 +114,8 @@ after(async () => {
   server?.close();
 });
 
-test('the page loads and the puzzle sandbox appears, drawn at the phone\'s pixel ratio', async (t) => {
-  await loadGame();
+test('the page loads and the start menu of level 1 waits for a tap, drawn at the phone\'s pixel ratio', async (t) => {
+  await loadToStartMenu();
   const shown = await page.evaluate(() => ({
     canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
     loading: getComputedStyle(document.getElementById('loading')).display,
@@ -71,89 +124,85 @@ test('the page loads and the puzzle sandbox appears, drawn at the phone\'s pixel
   }));
   assert.deepEqual(shown, { canvas: [1170, 2532], loading: 'none', message: 'none', scrollable: false });
   assert.ok(lines.some((l) => /Renderer: .*1170 x 2532/.test(l)), 'the renderer reports the full-resolution drawable');
-  await page.screenshot({ path: path.join(shots, 'sandbox.png') });
+  // Nothing starts the level but a tap.
+  await waitFrames(20);
+  assert.ok(!lines.some((l) => /Start playing/.test(l)), 'the level started without a tap');
+  await page.screenshot({ path: path.join(shots, 'start-menu.png') });
 
-  // Start-up split and frame time, for the report.
+  // Start-up split, for the report: navigation to the files downloaded, to the module ready (compiled,
+  // content unpacked, saves read), to the start menu waiting.
   const timing = await page.evaluate(() => {
     const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
-    const res = performance.getEntriesByType('resource');
-    const end = (suffix) => res.filter((r) => r.name.endsWith(suffix)).map((r) => r.responseEnd)[0] ?? NaN;
-    const s = window.tfStats;
-    const sorted = [...s.recent].sort((a, b) => a - b);
-    return {
-      downloadedMs: Math.round(Math.max(end('tileforge.wasm'), end('tileforge.data'), end('tileforge.js'))),
-      runtimeMs: Math.round(mark('tf-main')),
-      firstFrameMs: Math.round(mark('tf-first-frame')),
-      frameMedianMs: +sorted[Math.floor(sorted.length / 2)].toFixed(2),
-      frameP95Ms: +sorted[Math.floor(sorted.length * 0.95)].toFixed(2),
-    };
+    const res = performance.getEntriesByType('resource').filter((r) => /tileforge\.(js|wasm|data)$/.test(r.name));
+    const downloaded = Math.max(...res.map((r) => r.responseEnd));
+    return { downloadedMs: Math.round(downloaded), moduleReadyMs: Math.round(mark('tf-main')),
+             firstFrameMs: Math.round(mark('tf-first-frame')), startMenuMs: Math.round(mark('tf-ready')) };
   });
+  assert.ok(timing.startMenuMs > timing.moduleReadyMs, JSON.stringify(timing));
   t.diagnostic(JSON.stringify(timing));
 });
 
-test('a touch drag moves a line of tiles', async () => {
-  const before = await page.screenshot();
-  // Down on the top-left tile, then straight down across the seam in small steps, one per frame or so.
-  const cdp = await context.newCDPSession(page);
-  const at = (x, y) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(97, 300) });
-  for (let i = 1; i <= 12; i++) {
-    await page.waitForTimeout(20);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(97, 300 + i * 18) });
-  }
-  await page.waitForTimeout(50);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  const line = await waitForLine(/\[TilePuzzle\] dragged \d+ tiles up or down/);
-  assert.match(line, /dragged [1-9]\d* tiles/);
-  // Let the tiles snap into their new cells, then compare the picture.
-  const start = await frames();
-  await page.waitForFunction((n) => window.tfStats.frames > n + 40, start);
-  const afterShot = await page.screenshot({ path: path.join(shots, 'dragged.png') });
-  assert.notDeepEqual(afterShot, before, 'the screen changed after the drag');
-  const changed = await page.evaluate(async ([a, b]) => {
-    const pixels = async (b64) => {
-      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
-      const c = new OffscreenCanvas(img.width, img.height);
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return g.getImageData(0, 0, img.width, img.height).data;
-    };
-    const [p, q] = [await pixels(a), await pixels(b)];
-    let differ = 0;
-    for (let i = 0; i < p.length; i += 4)
-      if (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]) > 48) differ++;
-    return differ / (p.length / 4);
-  }, [before.toString('base64'), afterShot.toString('base64')]);
-  // A moved line of a 2 x 2 puzzle is a quarter of the screen or more; idle effects are far less.
-  assert.ok(changed > 0.1, `only ${(changed * 100).toFixed(1)}% of the screen changed`);
+test('a tap starts the level and its puzzle', async () => {
+  const from = lines.length;
+  await tap(195, 600);
+  await waitForLine(/Start playing$/, { after: from });
+  await waitForLine(/Enable puzzle/, { after: from });
+  await waitFrames(30);
+  await page.evaluate(() => { window.tfStats.recent.length = 0; });  // level 1's frames from here on
+  await page.screenshot({ path: path.join(shots, 'level-1.png') });
 });
 
-test('a reload keeps the saves the game wrote', async () => {
-  await page.waitForFunction(() => !window.tfFlushing());
-  const saved = await page.evaluate(() => {
-    const out = {};
-    for (const name of Module.FS.readdir('/data')) {
-      if (name === '.' || name === '..') continue;
-      const bytes = Module.FS.readFile('/data/' + name);
-      let text = '';
-      for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
-      out[name] = btoa(text);
-    }
-    return out;
+test('a touch drag moves a row of the puzzle', async (t) => {
+  const row = { x: 0, y: puzzle.top, width: 390, height: puzzle.rowHeight };
+  const before = await page.screenshot({ clip: row });
+  const from = lines.length;
+  // The top row, dragged right by a little more than one tile.
+  await drag(60, puzzle.top + puzzle.rowHeight / 2, 216, 0);
+  const line = await waitForLine(/\[TilePuzzle\] dragged \d+ tiles/, { after: from });
+  assert.match(line, /dragged [1-9]\d* tiles sideways/);
+  await waitFrames(40);  // the tiles snap into their new cells
+  const afterShot = await page.screenshot({ clip: row });
+  await page.screenshot({ path: path.join(shots, 'dragged.png') });
+  const changed = await changedShare(before, afterShot);
+  // The row's two tiles swapped places: most of the row looks different; the tutorial's hand is far less.
+  assert.ok(changed > 0.3, `only ${(changed * 100).toFixed(1)}% of the dragged row changed`);
+
+  // The game's CPU per frame on level 1, for the report.
+  const frames = await page.evaluate(() => {
+    const s = [...window.tfStats.recent].sort((a, b) => a - b);
+    return { frames: s.length, medianMs: +s[s.length >> 1].toFixed(2), p95Ms: +s[Math.floor(s.length * 0.95)].toFixed(2) };
   });
-  assert.ok(saved['player.save'], `the game wrote its player save (the folder holds ${Object.keys(saved)})`);
-  await page.reload();
-  await page.waitForFunction(() => window.tfRestored && window.tfStats && window.tfStats.frames > 10, null, { timeout: 60000 });
-  // What IndexedDB gave back before the game ran is exactly what the first visit last wrote.
-  const restored = await page.evaluate(() => window.tfRestored);
-  assert.deepEqual(restored, saved);
+  t.diagnostic('level 1 CPU per frame ' + JSON.stringify(frames));
+});
+
+test('a won level is still won after a reload', async () => {
+  // The puzzle bot plays (through the same touch path as a finger) until level 1 is won.
+  await loadToStartMenu('?autoplay&seed=1');
+  await page.waitForFunction(() => {
+    try {
+      return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/player.save'))).level >= 1;
+    } catch { return false; }
+  }, null, { timeout: 180000, polling: 250 });
+  const saved = await flushedPlayerSave();
+  const level = JSON.parse(saved).level;
+
+  await loadToStartMenu();
+  const restored = await page.evaluate(() => window.tfRestored['player.save']);
+  assert.equal(Buffer.from(restored, 'base64').toString(), saved, 'IndexedDB gave back the last save written');
+  await page.screenshot({ path: path.join(shots, 'start-menu-after-win.png') });
+  // The game plays on from the saved level: its analytics report that level at the first tap.
+  const from = lines.length;
+  await tap(195, 600);
+  await waitForLine(/Start playing$/, { after: from });
+  const started = await waitForLine(/"progression_started", "fields": \{"level": "\d+"\}/, { after: from });
+  assert.match(started, new RegExp(`"level": "${level}"`));
 });
 
 test('a second visit starts with the network off, from the service worker', async () => {
   await page.waitForFunction(async () => (await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller);
   await context.setOffline(true);
   try {
-    await loadGame();
+    await loadToStartMenu();
   } finally {
     await context.setOffline(false);
   }
