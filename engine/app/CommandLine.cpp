@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <locale>
+#include <sstream>
 
 namespace tf {
 
@@ -74,9 +76,13 @@ bool CommandLine::GetInt(const std::string& name, long long& out, long long min,
 bool CommandLine::GetFloat(const std::string& name, float& out, float min, float max) const {
     auto v = Get(name);
     if (!v) return true;
+    // A stream in the classic locale rather than from_chars: the browser's library has no float parser.
     float f = 0;
-    auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), f);
-    if (ec != std::errc() || v->empty() || p != v->data() + v->size() || !(f >= min && f <= max)) {
+    std::istringstream in(*v);
+    in.imbue(std::locale::classic());
+    in >> std::noskipws >> f;
+    const bool whole = !in.fail() && in.peek() == std::char_traits<char>::eof();
+    if (!whole || v->empty() || !(f >= min && f <= max)) {
         error_ = fmt::format("option '--{}' expects a number from {} to {}, got '{}'", name, min, max, *v);
         return false;
     }
