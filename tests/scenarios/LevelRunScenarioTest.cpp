@@ -4,17 +4,24 @@
 // scene (build index 0), judged by the log a player's session writes and by the save.
 #include "MorvalenTools/loader/LoaderManager.h"
 #include "_Game/autoplay/PuzzleBot.h"
+#include "_Game/combat/CombatManager.h"
+#include "_Game/combat/Enemy.h"
+#include "_Game/combat/Player.h"
 #include "_Game/combat/ZoneTrigger.h"
 #include "_Game/saves/PlayerSave.h"
+#include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/saves/SaveMaster.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -102,6 +109,50 @@ TEST_F(LevelRun, AtLowSkillEveryLevelRunEndsAndTheGameReloads) {
         EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 3 + won);
         ASSERT_GE(FramesUntil("Start playing", 2, 600), 0) << "the next attempt was never started";
     }
+}
+
+// The last kill saves the next level at once (on disk, before any menu); the victory menu follows 2 s of
+// game time later.
+TEST_F(LevelRun, AWonLevelIsSavedAtOnceAndItsVictoryMenuShowsTwoSecondsLater) {
+    Launch(1, 1.f);
+    ASSERT_TRUE(runner->RunUntil([] { return SaveMaster::GetSave<PlayerSave>()->Level() == 1; }, 1800));
+    const float savedAt = tf::Time::time();
+    EXPECT_EQ(Logged("[Combat] Victory"), 0);
+    std::ifstream file(dir->path() + "/player.save");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("\"level\":1"), std::string::npos) << text.str();
+    ASSERT_TRUE(runner->RunUntil([&] { return Logged("[Combat] Victory") == 1; }, 300));
+    EXPECT_NEAR(tf::Time::time() - savedAt, 2.f, 0.05f);
+}
+
+// On the tutorial level the player waits in its first fight, striking nothing, until the first join.
+TEST_F(LevelRun, TheTutorialPlayerWaitsForTheFirstJoinBeforeItStrikes) {
+    using namespace Game::Scripts::Combat;
+    Launch(1, 1.f);
+    // Looked up, not Instance(): that would make one in the start scene.
+    CombatManager* manager = nullptr;
+    ASSERT_TRUE(runner->RunUntil([&] {
+        manager = tf::FindObjectOfType<CombatManager>();
+        return manager && manager->CurrentZone();
+    }, 1200));
+    Player* player = manager->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->IsWaitingForPuzzle());
+    bool joined = false;
+    manager->tilePuzzle->ConnectionValidated.Add([&](tf::Vector3, Game::Scripts::TilePuzzle::DragMode) { joined = true; });
+    const auto untouched = [&] {
+        for (const auto& enemy : manager->CurrentZone()->Enemies())
+            if (enemy && enemy->CurrentHealth() < enemy->MaxHealth()) return false;
+        return true;
+    };
+    ASSERT_TRUE(runner->RunUntil([&] {
+        if (!joined) {
+            EXPECT_TRUE(untouched()) << "the waiting player struck before the first join";
+        }
+        return joined;
+    }, 1200));
+    EXPECT_FALSE(player->IsWaitingForPuzzle());
 }
 
 }  // namespace
