@@ -34,6 +34,8 @@ class ZoneTrigger;
 
 class CombatManager final : public MorvalenTools::Core::DesignPatterns::Singleton<CombatManager> {
 public:
+    // The live manager, or null: never makes one (the cameras ask every frame).
+    static CombatManager* Existing() { return Registered(); }
     static constexpr MorvalenTools::Core::DesignPatterns::SingletonAttribute Policies{
         MorvalenTools::Core::DesignPatterns::DontDestroyOnLoadMode::Disable,
         MorvalenTools::Core::DesignPatterns::MultipleInstanceMode::Ignore,

@@ -193,9 +193,7 @@ def arena():
             {"$type": "SkyBackdrop", "top": "#6EC6FF", "bottom": "#D6F1FF", "distance": 140},
             {"$type": "AudioListener"}]},
         {"name": "FollowCamera", "components": [
-            {"$type": "VirtualCamera", "priority": 10, "follow": {"$id": 3}, "lookAt": {"$id": 3},
-             "body": {"followOffset": [-8.5, 3.8, 1.6], "damping": [0.5, 0.6, 0.5], "targetSpace": False},
-             "lookAtOffset": [30, 3.2, -1.5], "lookAtDamping": 0.2, "fieldOfView": 50},
+            {"$type": "FightCamera", "priority": 10, "player": {"$id": 3}, "body": {"damping": [0.6, 0.6, 0.6]}},
             {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]},
         {"name": "Sun", "rotation": v3(48, 35, 0), "components": [
             {"$type": "Light", "color": "#FFF4E0", "intensity": 1.05}]},

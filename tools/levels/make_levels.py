@@ -249,11 +249,10 @@ def combat(name, row, zones):
     objects = [
         {"name": "CombatManager", "components": [{"$type": "CombatManager", "tilePuzzle": {"$id": 1},
                                                   "puzzleData": "Data/Puzzle/" + name}]},
-        # behind the player and to its left, looking ahead of it down the track
+        # frames the player and the enemies it fights in the screen's free rectangle (the puzzle below)
         {"name": "FollowCamera", "components": [
-            {"$type": "VirtualCamera", "priority": 10, "follow": {"$id": PLAYER_ID}, "lookAt": {"$id": PLAYER_ID},
-             "body": {"followOffset": [-5.5, 4.2, -3.2], "damping": [0.5, 0.6, 0.5], "targetSpace": False},
-             "lookAtOffset": [2.5, 2.6, 0], "lookAtDamping": 0.2, "fieldOfView": 50},
+            {"$type": "FightCamera", "priority": 10, "player": {"$id": PLAYER_ID},
+             "body": {"damping": [0.6, 0.6, 0.6]}},
             {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]},
         {"$prefab": "Prefabs/Combat/Player", "$id": PLAYER_ID, "name": "Player", "position": on_track(0, 0)},
     ]
