@@ -45,6 +45,8 @@ public:
     static constexpr float kEquipDelay = 1.f;
     static constexpr float kSlotHandOverDelay = 1.f;
     static constexpr float kDefeatMenuDelay = 2.f;
+    // Game seconds the defeated player's puzzle waits for a drag in progress to be let go.
+    static constexpr double kPuzzleDropWait = 1.0;
 
     tf::Ref<Game::Scripts::TilePuzzle::TilePuzzle> tilePuzzle;
     // The level's puzzle settings while the level is not loaded through the content loader.
