@@ -11,7 +11,7 @@
 #                                                  over ssh or a cluster's job array); each writes its own CSV line
 #   scripts/balance.sh --report DIR                build the report from every run's CSV line found under DIR
 #
-# BALANCE_OUT: the output folder (default build/balance); TILEFORGE: the game to run (default
+# LEVELS: only some levels (4-12, 2,5,7); BALANCE_OUT: the output folder (default build/balance); TILEFORGE: the game to run (default
 # build/release/tileforge, built when missing); JOBS: parallel runs (default: the cores); FRAMES: the
 # frame cap of a run (default 36000, ten minutes of play: a run that reaches it counts as not won).
 set -euo pipefail
@@ -39,9 +39,17 @@ cap="${FRAMES:-36000}"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 levels="$(python3 tools/levels/make_levels.py --print-target | python3 -c 'import json, sys; print(json.load(sys.stdin)["levels"])')"
 
+# LEVELS: only these levels (e.g. 4-12 or 2,5,7), to see one change move the curve quickly.
+chosen="$(seq "$levels" -1 1)"
+if [ -n "${LEVELS:-}" ]; then
+  [[ "$LEVELS" =~ ^[0-9]+(-[0-9]+)?(,[0-9]+(-[0-9]+)?)*$ ]] || { echo "balance.sh: LEVELS is like 4-12 or 2,5,7, not $LEVELS" >&2; exit 2; }
+  chosen=""
+  for part in ${LEVELS//,/ }; do chosen+=" $(seq "${part%-*}" "${part#*-}")"; done
+  chosen="$(printf '%s\n' $chosen | sort -rnu | awk -v n="$levels" '$1 >= 1 && $1 <= n')"
+fi
 # Every run, longest levels first so the last ones to finish are short.
 commands=()
-for level in $(seq "$levels" -1 1); do
+for level in $chosen; do
   for profile in ${profiles//,/ }; do
     for seed in $(seq 1 "$seeds"); do
       run="$out/runs/L$(printf %02d "$level")-$profile-$seed"
