@@ -82,7 +82,7 @@ progress() {
     printf 'balance: %d/%d runs, %d s\n' "$done" "$total" $((SECONDS - start)) >&2
   fi
 }
-echo "balance: $total runs ($levels levels x ${profiles//,/ } x $seeds seeds), $jobs at a time" >&2
+echo "balance: $total runs ($(echo $chosen | wc -w) levels x ${profiles//,/ } x $seeds seeds), $jobs at a time" >&2
 failed=0
 for command in "${commands[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || failed=1; progress; done
