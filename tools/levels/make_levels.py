@@ -214,8 +214,8 @@ def preview_scene():
     return {"objects": objects}
 
 
-# The weapon groups in the order the saves keep them (Dagger, Sword, Axe, Spear, Hammer, GreatSword),
-# three weapons each; every level draws its pictures from them.
+# The weapon groups, three weapons each; every level draws its pictures from them, level n starting on
+# group n (the draw finds a group's seen flags by its kind).
 WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Hammer"), (3, "GreatSword")]
 
 # Scenes that open the build before the levels, and the level sequence's loop: after the last authored
@@ -232,10 +232,14 @@ def level_name(index):
     return "Level%02d" % (index + 1)
 
 
-def puzzle_data(row):
+def puzzle_data(row, index):
+    # Each level starts on the next kind, so two levels in a row never open on the same kind of picture;
+    # the tutorial opens on the dagger.
+    shift = index % len(WEAPON_GROUPS)
+    groups = WEAPON_GROUPS[shift:] + WEAPON_GROUPS[:shift]
     return {"$type": "TilePuzzleData",
             "weaponsSequenceGroups": [{"type": t, "list": ["Data/Weapons/%s%d" % (name, k) for k in (1, 2, 3)]}
-                                      for t, name in WEAPON_GROUPS],
+                                      for t, name in groups],
             "startLevel": row["puzzle"], "width": 1, "height": 1}
 
 
@@ -362,7 +366,7 @@ def main():
         build_index = settings["scenes"].index("Scenes/" + name)
         write_json(os.path.join(root, "Scenes", name + ".scene.json"), level_scene(i, row))
         write_json(os.path.join(root, "Data", "Levels", name + ".json"), scene_data(i, build_index))
-        write_json(os.path.join(root, "Data", "Puzzle", name + ".json"), puzzle_data(row))
+        write_json(os.path.join(root, "Data", "Puzzle", name + ".json"), puzzle_data(row, i))
     write_json(os.path.join(root, "Data", "Levels", "LevelSequence.json"), level_sequence())
     write_json(os.path.join(root, "Scenes", "EnvironmentPreview.scene.json"), preview_scene())
 
