@@ -14,7 +14,7 @@ packages=(
   libvorbis-dev
   optipng
   xvfb xdotool
-  python3
+  python3 python3-matplotlib
   emscripten nodejs dpkg-dev chromium
 )
 
