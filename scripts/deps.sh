@@ -13,7 +13,7 @@ packages=(
   libtinygltf-dev
   libvorbis-dev
   optipng
-  xvfb xdotool
+  xvfb xdotool valgrind
   python3 python3-matplotlib
   emscripten nodejs dpkg-dev chromium
 )

@@ -10,6 +10,11 @@ import os
 
 OUT = os.path.join("_Game", "Prefabs", "Combat")
 ANIMATION_RIG = 8  # layer "AnimationRig"
+# Layers that meet only their partners (Resources/TagsAndLayers.json): attack spheres and hit boxes, and
+# zones and the player's capsule; nothing else pays for testing them.
+ATTACK_SPHERE = 10  # layer "AttackSphere"
+ZONE = 11  # layer "Zone"
+PLAYER = 12  # layer "Player"
 
 
 def v3(x, y, z):
@@ -50,7 +55,7 @@ def health_bar(ids, fill_sprite):
 
 
 def attack_sphere(sid, cid, name, fighter_id, position, radius, force, start, end):
-    return {"$id": sid, "name": name, "position": position, "components": [
+    return {"$id": sid, "name": name, "position": position, "layer": ATTACK_SPHERE, "components": [
         {"$type": "SphereCollider", "$id": cid, "isTrigger": True, "radius": radius},
         {"$type": "AttackSphere", "fighter": {"$id": fighter_id}, "force": force,
          "windowStart": start, "windowEnd": end},
@@ -75,7 +80,7 @@ def player():
     slots = [("SlotFront", v3(1.0, 0, 0)), ("SlotLeft", v3(0.75, 0, 0.85)), ("SlotRight", v3(0.75, 0, -0.85)),
              ("SlotBack", v3(-1.0, 0, 0))]
     return {
-        "name": "Player", "tag": "Player",
+        "name": "Player", "tag": "Player", "layer": PLAYER,
         "components": [
             {"$type": "Rigidbody", "$id": ids["rb"], "mass": 10, "useGravity": False, "isKinematic": True,
              "sleepThreshold": 0},
@@ -166,7 +171,7 @@ def enemy(kind, k):
 
 
 def zone():
-    return {"name": "Zone", "components": [
+    return {"name": "Zone", "layer": ZONE, "components": [
         {"$type": "BoxCollider", "$id": 2, "isTrigger": True, "center": v3(0, 1, 0), "size": v3(1, 2, 6)},
         {"$type": "ZoneTrigger", "$id": 1, "fighters": [], "bounds": {"$id": 2}, "isFinalZone": False},
     ]}
