@@ -6,9 +6,13 @@ the Ads scene at the end of the build settings' list. The overlays say plainly t
 advertisements. Run again after a change; the output is committed.   tools/ads_content/make_ads_content.py"""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-GAME = os.path.join(ROOT, "_Game")
+GAME = paths.output_root()
 TITLE_FONT = "Art/Fonts/Quicksand-Bold"
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 DARK = "#1E2A3A"
@@ -279,7 +283,7 @@ scene = {"objects": [
 write("Scenes/Ads.scene.json", scene)
 
 settings_path = os.path.join(GAME, "Resources", "BuildSettings.json")
-settings = json.load(open(settings_path))
+settings = json.load(open(paths.input_path(GAME, "Resources/BuildSettings.json")))
 if "Scenes/Ads" not in settings["scenes"]:
     settings["scenes"].append("Scenes/Ads")
     with open(settings_path, "w") as f:

@@ -7,8 +7,13 @@ The output is committed; the game never runs this script. Balance lives in the t
 """
 import json
 import os
+import sys
 
-OUT = os.path.join("_Game", "Prefabs", "Combat")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
+
+GAME = paths.output_root()
+OUT = os.path.join(GAME, "Prefabs", "Combat")
 ANIMATION_RIG = 8  # layer "AnimationRig"
 
 
@@ -243,7 +248,8 @@ def main():
     for kind, k in ENEMIES.items():
         write("Enemy" + kind, enemy(kind, k))
     write("Zone", zone())
-    path = os.path.join("_Game", "Scenes", "Arena.scene.json")
+    path = os.path.join(GAME, "Scenes", "Arena.scene.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(arena(), f, indent=1)
         f.write("\n")

@@ -7,9 +7,13 @@ with their slopes. Run again after a change; the output is committed.   tools/me
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-GAME = os.path.join(ROOT, "_Game")
+GAME = paths.output_root()
 FONT = "Art/Fonts/Quicksand-Bold"
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 OUTLINE = {"r": 0.118, "g": 0.165, "b": 0.227, "a": 1}
@@ -137,6 +141,7 @@ ANIMATIONS = {
 for name, data in ANIMATIONS.items():
     write(f"Data/Animations/{name}.json", data)
 
+os.makedirs(os.path.join(GAME, "Resources"), exist_ok=True)
 with open(os.path.join(GAME, "Resources", "MenuTags.txt"), "w") as f:
     f.write("Default\nPopup\nHud\n")
 

@@ -4,6 +4,10 @@ reference with match 0.75, inside the safe area. Run again after changing the la
 committed.   tools/ui_gallery/make_gallery.py"""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TITLE = "Art/Fonts/Quicksand-Bold"
@@ -179,8 +183,9 @@ def build():
 
 
 if __name__ == "__main__":
-    path = os.path.join(ROOT, "_Game", "Scenes", "UiGallery.scene.json")
+    path = os.path.join(paths.output_root(), "Scenes", "UiGallery.scene.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(build(), f, indent=1)
         f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+    print("wrote", path)
