@@ -2,8 +2,7 @@
 """Writes the game's levels from the table below: each level's scene, its SceneData, its puzzle data,
 the level sequence, and the environment preview scene.
 
-    python3 tools/levels/make_levels.py                  # from the repository root
-    python3 tools/levels/make_levels.py --root DIR       # into another content root (tests compare)
+    tools/levels/regenerate [ROOT]                       # the entry point (tools/README.md)
 
 Files, below the content root:
     Scenes/LevelNN.scene.json      the level: its root, the puzzle rig, the fighters, the zones and the

@@ -3,7 +3,7 @@
 (_Game/Data/Animations), the menu tags (_Game/Resources/MenuTags.txt), the MenuGallery scene, the
 end-of-level, currency, effects and options menus (_Game/Prefabs/Menus) and the EndMenus scene, laid
 out for the 946 x 2048 reference with match 0.75. Eases are the Penner curves, sampled into curve keys
-with their slopes. Run again after a change; the output is committed.   tools/menu_content/make_menu_content.py"""
+with their slopes. Run again after a change; the output is committed.   tools/menu_content/regenerate [ROOT]"""
 import json
 import math
 import os
@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from common import paths  # noqa: E402  (tools/common: where the output goes)
+from common.ui import v2, v3, col, rect, stretch, obj, scaler  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = paths.output_root()
@@ -65,20 +66,6 @@ def write(rel, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
-
-
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
-
-
-def col(hexstr, a=1.0):
-    h = hexstr.lstrip("#")
-    return {"r": round(int(h[0:2], 16) / 255, 4), "g": round(int(h[2:4], 16) / 255, 4),
-            "b": round(int(h[4:6], 16) / 255, 4), "a": a}
 
 
 # ---- transitions -------------------------------------------------------------------------------------
@@ -154,15 +141,6 @@ def new_id():
     return next_id[0]
 
 
-def rect(amin, amax, pivot, pos, size):
-    return {"$type": "RectTransform", "anchorMin": v2(*amin), "anchorMax": v2(*amax), "pivot": v2(*pivot),
-            "anchoredPosition": v2(*pos), "sizeDelta": v2(*size)}
-
-
-def stretch():
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
-
-
 def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.07):
     return {"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
             "verticalAlignment": 1, "color": col(color), "wordWrap": True, "raycastTarget": False,
@@ -173,20 +151,6 @@ def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.07):
 def image(sprite, sliced=True, color="#FFFFFF", alpha=1.0, raycast=False):
     return {"$type": "Image", "sprite": sprite, "type": 1 if sliced else 0, "color": col(color, alpha),
             "raycastTarget": raycast}
-
-
-def obj(name, components, children=(), oid=None):
-    o = {"name": name, "components": components}
-    if oid is not None:
-        o["$id"] = oid
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def scaler():
-    return {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": v2(946, 2048), "matchWidthOrHeight": 0.75,
-            "physicalUnit": 3, "fallbackScreenDPI": 96, "defaultSpriteDPI": 96, "referencePixelsPerUnit": 100}
 
 
 def button(name, label, pos, size, primary=True, anim="Data/Animations/ButtonPress"):

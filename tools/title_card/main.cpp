@@ -4,6 +4,7 @@
 // with a Sprite file (<Name>.json).
 // Shapes are signed distances in pixels (negative inside); the output is the same bytes on every run.
 //   title_card _Game/Art/UI
+//   tools/title_card/regenerate [ROOT]   # the entry point (tools/README.md): builds this and writes ROOT/Art/UI
 #include "../common/Draw2D.h"
 
 #include <stb/stb_image_write.h>
