@@ -2,13 +2,18 @@
 """Writes the fight's prefabs (_Game/Prefabs/Combat/: Player, EnemyBrute, EnemyRogue, EnemyHeavy, Zone) and
 the Arena scene (_Game/Scenes/Arena.scene.json: the player, two zones of 3 and 2 enemies, the puzzle).
 
-Run from the repository root:  python3 tools/combat_prefabs/make_prefabs.py
+Run it through its entry point:  tools/combat_prefabs/regenerate [ROOT]   (tools/README.md)
 The output is committed; the game never runs this script. Balance lives in the tables below.
 """
 import json
 import os
+import sys
 
-OUT = os.path.join("_Game", "Prefabs", "Combat")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
+
+GAME = paths.output_root()
+OUT = os.path.join(GAME, "Prefabs", "Combat")
 ANIMATION_RIG = 8  # layer "AnimationRig"
 # Layers that meet only their partners (Resources/TagsAndLayers.json): attack spheres and hit boxes, and
 # zones and the player's capsule; nothing else pays for testing them.
@@ -246,7 +251,8 @@ def main():
     for kind, k in ENEMIES.items():
         write("Enemy" + kind, enemy(kind, k))
     write("Zone", zone())
-    path = os.path.join("_Game", "Scenes", "Arena.scene.json")
+    path = os.path.join(GAME, "Scenes", "Arena.scene.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(arena(), f, indent=1)
         f.write("\n")

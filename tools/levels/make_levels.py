@@ -2,6 +2,7 @@
 """Writes the game's levels from the table below: each level's scene, its SceneData, its puzzle data,
 the level sequence, and the environment preview scene.
 
+    tools/levels/regenerate [ROOT]                       # the entry point (tools/README.md)
     python3 tools/levels/make_levels.py                  # from the repository root
     python3 tools/levels/make_levels.py --root DIR       # into another content root (tests compare)
     python3 tools/levels/make_levels.py --print-target   # the level count and the target curve, as JSON
@@ -223,10 +224,6 @@ WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Ham
 FIRST_SCENES = ["Scenes/Start"]
 RESET_INDEX = 4
 
-# The fight: the player, the enemies by kind, the zones and the combat manager. Without it (False) a
-# level is its puzzle alone, won after two pictures, seen from a camera over the track's start.
-WITH_COMBAT = True
-
 
 def level_name(index):
     return "Level%02d" % (index + 1)
@@ -315,14 +312,7 @@ def level_scene(index, row):
     ]
     components = [{"$type": "BasicSceneLevel", "$id": 2, "tilePuzzle": {"$id": 1},
                    "tilePuzzleData": "Data/Puzzle/" + name}]
-    if WITH_COMBAT:
-        children.append(combat(name, row, zones))
-    else:
-        # Without the fight: the puzzle alone, won after two pictures, seen over the track's start.
-        components.append({"$type": "PuzzleOnlyLevel", "level": {"$id": 2}, "picturesToWin": 2})
-        children.append({"name": "TrackCamera", "position": on_track(0, -6.0, 5.0), "rotation": [22, TRACK_YAW, 0],
-                         "components": [{"$type": "VirtualCamera", "priority": 10, "fieldOfView": 50},
-                                        {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]})
+    children.append(combat(name, row, zones))
     root = {"name": name, "components": components, "children": children}
     return {"objects": [root]}
 
