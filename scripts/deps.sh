@@ -15,7 +15,7 @@ packages=(
   optipng
   xvfb xdotool
   python3
-  emscripten nodejs dpkg-dev chromium
+  emscripten nodejs dpkg-dev chromium brotli openssl
 )
 
 missing=()
