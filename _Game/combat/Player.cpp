@@ -114,7 +114,7 @@ void Player::IdleState() {
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Kinematic);
     StopComboAttack();
     _currentState = PlayerState::Idle;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(IdleHash());
+    Locomote(IdleHash());
 }
 
 void Player::RunState() {
@@ -122,14 +122,14 @@ void Player::RunState() {
     if (tf::Transform* body = root.get()) body->SetRotation(tf::Quaternion::Euler(0, 90, 0));
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Kinematic);
     _currentState = PlayerState::Running;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(RunHash());
+    Locomote(RunHash());
 }
 
 void Player::FightingState() {
     if (HealthBar* bar = healthBar.get()) bar->Show();
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Active);
     _currentState = PlayerState::Fighting;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(IdleHash());
+    Locomote(IdleHash());
     StopFight();
     _fight = StartCoroutine(Fight());
 }
@@ -156,8 +156,9 @@ void Player::Update() {
     RefreshComboFx();
     if (_currentState != PlayerState::Running) return;
     transform()->Translate(tf::Vector3(1, 0, 0) * runSpeed * tf::Time::deltaTime(), true);
-    if (!StateIs(0, RunTag()))
-        if (tf::Animator* a = animator.get()) a->SetTrigger(RunHash());
+    // Asked for again only when the run was lost (a hit, the mega attack): while the cross-fade into it
+    // runs, the state shown is still the one left, and a trigger fired then is never used up.
+    if (!StateOrNextIs(0, RunTag())) Locomote(RunHash());
 }
 
 void Player::FixedUpdate() {

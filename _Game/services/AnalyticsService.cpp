@@ -8,14 +8,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
 
 #include <fmt/format.h>
 #include <numeric>
 
 using MorvalenTools::Sdk::PublisherSdk;
-
-TF_REGISTER_TYPE(AnalyticsSettings, "AnalyticsSettings");
 
 namespace {
 // The figures belong to one engine run.

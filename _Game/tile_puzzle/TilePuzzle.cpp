@@ -3,6 +3,7 @@
 #include "MorvalenTools/core/CoroutineService.h"
 #include "MorvalenTools/touch_input/TouchInputHandler.h"
 #include "MorvalenTools/touch_input/TouchManager.h"
+#include "_Game/tile_puzzle/PuzzleDifficulty.h"
 #include "_Game/tile_puzzle/Tile.h"
 #include "engine/core/Log.h"
 #include "engine/feedback/FeedbackPlayer.h"
@@ -134,6 +135,9 @@ void TilePuzzle::InitLevel(int level) {
                  tileFaceMaterial.asset(), tileMaterial.asset());
     _grid->Shuffle(level);
     _grid->InitPositions();
+    _minimumDrags = PuzzleDifficulty::MinimumDrags(*_grid);
+    _dragsMade = 0;
+    ++_deals;
     _completed = false;
     _ready = true;
 }
@@ -295,6 +299,7 @@ void TilePuzzle::OnTouchUp(FingerTouch& /*finger*/) {
     }
     _capturedTiles.clear();
     if (!_enabled) return;  // the selection, the mode and the snapshot stay as they are
+    if (_currentDragMode != DragMode::None) ++_dragsMade;
 
     FusionValidation();
     _selectedTile = nullptr;

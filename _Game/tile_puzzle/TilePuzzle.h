@@ -110,6 +110,11 @@ public:
     bool IsCompleted() const { return _completed; }
     bool IsMoving() const { return _moving; }
     bool IsEnabled() const { return _enabled; }
+    // The fewest drags that solved the current picture as it was dealt, the drags made on it so far
+    // (every release of a started drag while enabled, joins or not), and how many pictures were dealt.
+    int MinimumDrags() const { return _minimumDrags; }
+    int DragsMade() const { return _dragsMade; }
+    int Deals() const { return _deals; }
     Tile* SelectedTile() const;
     const std::vector<tf::Ref<Tile>>& CapturedTiles() const { return _capturedTiles; }
     const std::vector<tf::Ref<Tile>>& AimingTiles() const { return _aimingTiles; }
@@ -169,6 +174,9 @@ private:
     bool _completed = false;
     bool _ready = false;
     bool _moving = false;
+    int _minimumDrags = 0;
+    int _dragsMade = 0;
+    int _deals = 0;
     float _puzzleWidth = 0;
     float _puzzleHeight = 0;
     std::shared_ptr<tf::Texture2D> _texture;

@@ -8,6 +8,7 @@
 #include "_Game/services/AnalyticsService.h"
 #include "MorvalenTools/sdk/SimulatedAdNetwork.h"
 #include "framework/AppStarter.h"
+#include "_Game/autoplay/LevelResult.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "apps/demo/DemoScene.h"
@@ -26,6 +27,8 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Scene.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +54,7 @@ struct Options {
     bool seedGiven = false;
     bool sizeGiven = false;
     float autoplaySkill = 1;
+    long long level = 0;
     int width = 540, height = 960;
     std::string screenshot, recordInput, replayInput, scene;
 };
@@ -132,6 +136,9 @@ int main(int argc, char** argv) {
     cli.Option("audio-log", "FILE", "write every sound started (time, ID, channel, volume) to FILE");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("autoplay-skill", "P", "with --autoplay: the bot's skill from 0 (slow and clumsy) to 1 (default)");
+    cli.Option("autoplay-profile", "NAME", "with --autoplay: play like this kind of player: new, median or expert");
+    cli.Option("level", "N", "start on level N (the saved level becomes N - 1; best with a fresh --data folder)");
+    cli.Option("result-csv", "FILE", "when the first level played ends, append its result to FILE as one CSV line and quit");
     cli.Option("log-frames", "", "headless: start each log line with the frame it was written in (for measuring)");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
@@ -147,8 +154,14 @@ int main(int argc, char** argv) {
     Options o;
     constexpr long long kMaxSeed = std::numeric_limits<std::uint32_t>::max();
     if (!cli.GetInt("frames", o.frames, 1, std::numeric_limits<int>::max()) || !cli.GetInt("seed", o.seed, 0, kMaxSeed) ||
-        !cli.GetSize("window", o.width, o.height) || !cli.GetFloat("autoplay-skill", o.autoplaySkill, 0.f, 1.f))
+        !cli.GetSize("window", o.width, o.height) || !cli.GetFloat("autoplay-skill", o.autoplaySkill, 0.f, 1.f) ||
+        !cli.GetInt("level", o.level, 1, 100000))
         return Fail(cli.error());
+    const Game::PlayerProfile* profile = nullptr;
+    if (auto name = cli.Get("autoplay-profile")) {
+        profile = Game::PlayerProfile::Named(*name);
+        if (!profile) return Fail("--autoplay-profile wants one of " + Game::PlayerProfile::Names() + ", not " + *name);
+    }
     o.seedGiven = cli.Has("seed");
     o.sizeGiven = cli.Has("window");
     if (cli.Has("headless")) o.mode = Mode::Headless;
@@ -180,6 +193,8 @@ int main(int argc, char** argv) {
         if (!o.recordInput.empty())
             if (std::string why = CannotWrite(o.recordInput); !why.empty())
                 return Fail("cannot write the input recording " + o.recordInput + ": " + why);
+        if (auto csv = cli.Get("result-csv"))
+            if (std::string why = CannotWrite(*csv); !why.empty()) return Fail("cannot write the result " + *csv + ": " + why);
     }
 
     auto platform = std::make_unique<tf::SdlPlatform>();
@@ -282,8 +297,15 @@ int main(int argc, char** argv) {
             if (!tf::FindObjectOfType<MorvalenFramework::AppStarter>(true)) AnalyticsService::StartForLaunch();
         });
     }
-    if (cli.Has("autoplay") && o.replayInput.empty())
-        Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed))->SetSkill(o.autoplaySkill);
+    if (o.level > 0 || cli.Has("result-csv"))
+        Game::LevelResult::Install(static_cast<int>(o.level), cli.Get("result-csv").value_or(""),
+                                   profile ? profile->name : cli.Has("autoplay") ? fmt::format("skill {}", o.autoplaySkill) : "player",
+                                   static_cast<std::uint32_t>(o.seed));
+    if (cli.Has("autoplay") && o.replayInput.empty()) {
+        Game::PuzzleBot* bot = Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed));
+        bot->SetSkill(o.autoplaySkill);
+        if (profile) bot->SetProfile(*profile);
+    }
 
     if (o.mode == Mode::Screenshot) {
         int code = tf::RunScreenshot(runner, o.screenshot, static_cast<int>(o.frames), o.width, o.height);

@@ -1,7 +1,6 @@
 #include "engine/core/LayerMask.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 
 #include <optional>
 #include <unordered_set>
@@ -26,6 +25,7 @@ struct State {
     std::string contentPath;  // the folder the table came from
     bool loading = false;
     LayerMask::Loader loader = nullptr;
+    LayerMask::ContentFolder folder = nullptr;
 };
 
 State& S() {
@@ -44,7 +44,8 @@ void Put(std::array<std::string, LayerMask::kLayerCount> layers, std::vector<std
 
 const Table& Current() {
     State& s = S();
-    const std::string& path = Application::contentPath();
+    static const std::string kNone;
+    const std::string& path = s.folder ? s.folder() : kNone;
     if ((!s.table || s.contentPath != path) && !s.loading) {
         s.contentPath = path;
         s.table.reset();
@@ -73,7 +74,10 @@ void LayerMask::Install(std::array<std::string, kLayerCount> layers, std::vector
     Put(std::move(layers), std::move(tags));
 }
 
-void LayerMask::SetLoader(Loader loader) { S().loader = loader; }
+void LayerMask::SetLoader(Loader loader, ContentFolder folder) {
+    S().loader = loader;
+    S().folder = folder;
+}
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;

@@ -45,10 +45,11 @@ struct LayerMask {
     static std::vector<std::string> DefaultTags();
     // Installs the content's table (tags: unique names, "Untagged" first).
     static void Install(std::array<std::string, kLayerCount> layers, std::vector<std::string> tags);
-    // The content's reader: called with the content folder when the table is needed and the folder is
-    // not the one the table came from.
+    // The content's reader: called when the table is needed and the content folder (as `folder` tells
+    // it; the core knows no platform) is not the one the table came from.
     using Loader = void (*)();
-    static void SetLoader(Loader loader);
+    using ContentFolder = const std::string& (*)();
+    static void SetLoader(Loader loader, ContentFolder folder);
     // Forgets what was read, so the next call reads the file again.
     static void Reload();
 };

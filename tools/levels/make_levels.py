@@ -24,9 +24,11 @@ import random
 
 # One row per level. zones: the enemy kinds of each zone, in track order; puzzle: the puzzle level of the
 # first picture (2 x 2 at 0, 2 x 3 at 1, 3 x 4 at 2, 4 x 5 at 3); seed: the environment's layout; lead:
-# the run-up to the first zone (the tutorial's puzzle and hand come with its first fight, so it is short).
+# the run-up to the first zone (the tutorial's puzzle and hand come with its first fight, so it is short);
+# enemyDamage: the damage of every enemy's blow in the level, where it differs from its kind's (the
+# tutorial's player waits for the first join, so its enemy must let a new player read the hint first).
 LEVELS = [
-    {"zones": [["Brute"]], "puzzle": 0, "seed": 11, "lead": 5.0},                          # tutorial
+    {"zones": [["Brute"]], "puzzle": 0, "seed": 11, "lead": 5.0, "enemyDamage": 0.6},     # tutorial
     {"zones": [["Brute", "Brute"]], "puzzle": 0, "seed": 12},
     {"zones": [["Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 13},
     {"zones": [["Rogue", "Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 14},
@@ -192,8 +194,8 @@ def preview_scene():
     return {"objects": objects}
 
 
-# The weapon groups in the order the saves keep them (Dagger, Sword, Axe, Spear, Hammer, GreatSword),
-# three weapons each; every level draws its pictures from them.
+# The weapon groups, three weapons each; every level draws its pictures from them, level n starting on
+# group n (the draw finds a group's seen flags by its kind).
 WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Hammer"), (3, "GreatSword")]
 
 # Scenes that open the build before the levels, and the level sequence's loop: after the last authored
@@ -210,10 +212,14 @@ def level_name(index):
     return "Level%02d" % (index + 1)
 
 
-def puzzle_data(row):
+def puzzle_data(row, index):
+    # Each level starts on the next kind, so two levels in a row never open on the same kind of picture;
+    # the tutorial opens on the dagger.
+    shift = index % len(WEAPON_GROUPS)
+    groups = WEAPON_GROUPS[shift:] + WEAPON_GROUPS[:shift]
     return {"$type": "TilePuzzleData",
             "weaponsSequenceGroups": [{"type": t, "list": ["Data/Weapons/%s%d" % (name, k) for k in (1, 2, 3)]}
-                                      for t, name in WEAPON_GROUPS],
+                                      for t, name in groups],
             "startLevel": row["puzzle"], "width": 1, "height": 1}
 
 
@@ -260,9 +266,12 @@ def combat(name, row, zones):
         for e, (kind, (dx, dz)) in enumerate(zip(kinds, enemy_slots(len(kinds)))):
             eid = 1000 + 10 * k + e
             enemies.append(eid)
-            objects.append({"$prefab": "Prefabs/Combat/Enemy" + kind, "$id": eid,
-                            "name": "Zone%d %s%d" % (k + 1, kind, e + 1),
-                            "position": on_track(dx, z + dz), "rotation": [0, 180 + TRACK_YAW, 0]})
+            enemy = {"$prefab": "Prefabs/Combat/Enemy" + kind, "$id": eid,
+                     "name": "Zone%d %s%d" % (k + 1, kind, e + 1),
+                     "position": on_track(dx, z + dz), "rotation": [0, 180 + TRACK_YAW, 0]}
+            if "enemyDamage" in row:
+                enemy["overrides"] = [{"$target": "", "$component": "Enemy", "damage": row["enemyDamage"]}]
+            objects.append(enemy)
         # the player stops as it touches the trigger: a little past the ring's centre, so it fights there
         objects.append({"$prefab": "Prefabs/Combat/Zone", "name": "Zone%d" % (k + 1),
                         "position": on_track(0, z + ZONE_TRIGGER_AHEAD),
@@ -332,7 +341,7 @@ def main():
         build_index = settings["scenes"].index("Scenes/" + name)
         write_json(os.path.join(root, "Scenes", name + ".scene.json"), level_scene(i, row))
         write_json(os.path.join(root, "Data", "Levels", name + ".json"), scene_data(i, build_index))
-        write_json(os.path.join(root, "Data", "Puzzle", name + ".json"), puzzle_data(row))
+        write_json(os.path.join(root, "Data", "Puzzle", name + ".json"), puzzle_data(row, i))
     write_json(os.path.join(root, "Data", "Levels", "LevelSequence.json"), level_sequence())
     write_json(os.path.join(root, "Scenes", "EnvironmentPreview.scene.json"), preview_scene())
 

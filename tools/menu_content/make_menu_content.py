@@ -337,16 +337,44 @@ def popin(delay=0.0):
             "Delay": delay, "PlayOnEnable": True}
 
 
-# Victory: a gold ribbon under a slow sunburst and three stars, a big Next button.
+def star(name, pos, size, delay, star_id):
+    # The menu dims the stars that were not earned through the image's id.
+    o = icon(name, "Art/UI/star", pos, size, [popin(delay)])
+    o["components"][1]["$id"] = star_id
+    return o
+
+
+def gold_burst(name, pos, angle, count, length, burst_id, seed):
+    # Gold sparks thrown out from behind the stars; without an attractor they slow and fade.
+    return obj(name, [centred(pos, (10, 10)), {"$type": "UiParticles", "$id": burst_id, "burstCount": count,
+                                               "sprite": "Art/UI/spark", "startLifetime": {"min": 0.9, "max": 1.6},
+                                               "startSpeed": {"min": 350, "max": 1100},
+                                               "startSize": {"min": 40, "max": 90},
+                                               "startSpin": {"min": -300, "max": 300}, "spawnLength": length,
+                                               "drag": 2.2, "fadeIn": 0.05,
+                                               "startColor": {"min": col("#FFB300"), "max": col("#FFF1B8")},
+                                               "randomSeed": seed}],
+               ) | ({"rotation": [0, 0, angle]} if angle else {})
+
+
+# Victory: a gold ribbon under a slow sunburst and three stars (dark when not earned), gold bursts, a
+# big Next button.
 ids = Ids()
 next_id = ids()
-victory = menu_template("MenuVictory", {"_button": {"$id": next_id}}, [
+star_ids = [ids(), ids(), ids()]
+burst_ids = [ids(), ids(), ids()]
+victory = menu_template("MenuVictory", {"_button": {"$id": next_id},
+                                        "_stars": [{"$id": i} for i in star_ids],
+                                        "_celebration": [{"$id": i} for i in burst_ids]}, [
     obj("Rays", [centred((0, 330), (1100, 1100)), image(END + "Rays", sliced=False),
                  {"$type": "AutoRotator", "_mode": 2, "_axis": v3(0, 0, 1), "_angularSpeed": 14}]),
+    gold_burst("BurstWide", (0, 470), 0, 46, 760, burst_ids[0], 31001),
+    gold_burst("BurstLeft", (-230, 440), 35, 22, 160, burst_ids[1], 31002),
+    gold_burst("BurstRight", (230, 440), -35, 22, 160, burst_ids[2], 31003),
     obj("Stars", [centred((0, 560), (600, 260))], [
-        icon("StarLeft", "Art/UI/star", (-200, -150), 170, [popin(0.1)]),
-        icon("StarMiddle", "Art/UI/star", (0, -100), 230, [popin(0.2)]),
-        icon("StarRight", "Art/UI/star", (200, -150), 170, [popin(0.3)]),
+        star("StarLeft", (-200, -150), 170, 0.1, star_ids[0]),
+        star("StarMiddle", (0, -100), 230, 0.2, star_ids[1]),
+        star("StarRight", (200, -150), 170, 0.3, star_ids[2]),
     ]),
     ribbon("Ribbon", "RibbonGold", "Victory!", (0, 300), 820),
     obj("Subtitle", [centred((0, 130), (800, 90)), text("Level complete", 60, "#FFE9A8", BODY_FONT, outline=0.05)]),
