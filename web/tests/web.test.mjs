@@ -166,25 +166,31 @@ test('a first visit downloads the start compressed, once, and shows one loading 
   await page.screenshot({ path: path.join(shots, 'start-menu.png') });
 
   const before = wire.filter((w) => w.at <= readyAt);
-  const kib = (list) => list.reduce((a, w) => a + w.bytes, 0) / 1024;
   for (const big of ['tileforge.wasm', 'tileforge.js', 'start.pack'])
     assert.equal(before.find((w) => w.url.endsWith('/' + big))?.encoding, 'br', `${big} not sent with Brotli`);
   assert.ok(!before.some((w) => /dev\.pack$/.test(w.url)), 'the galleries were downloaded without ?scene=');
-  // The later levels come once the start menu shows; then nothing is downloaded twice.
+  // The later levels come once the start menu shows; then nothing is downloaded twice. The sizes on
+  // the wire are the page's own resource timings (headers and compressed bodies).
   await page.waitForFunction(() => window.tfBundles.levels > 0, null, { timeout: 60000 });
   await page.waitForTimeout(500);
-  const fetched = wire.filter((w) => !w.fromCache).map((w) => new URL(w.url).pathname);
-  const twice = fetched.filter((p, i) => fetched.indexOf(p) !== i);
+  const sent = await page.evaluate(() => {
+    const ready = performance.getEntriesByName('tf-ready')[0].startTime;
+    return performance.getEntriesByType('resource').filter((r) => r.transferSize > 0)
+      .map((r) => ({ path: new URL(r.name).pathname, bytes: r.transferSize, before: r.responseEnd <= ready }));
+  });
+  const kib = (list) => list.reduce((a, r) => a + r.bytes, 0) / 1024;
+  const twice = sent.map((r) => r.path).filter((p, i, all) => all.indexOf(p) !== i);
   assert.deepEqual(twice, [], 'downloaded more than once');
-  const all = wire.filter((w) => !w.fromCache);
-  assert.ok(kib(all) <= 4096, `${kib(all).toFixed(0)} KiB for the whole game`);
+  assert.ok(sent.some((r) => r.path.endsWith('/start.pack') && r.before && r.bytes > 100 * 1024), JSON.stringify(sent));
+  const beforeKib = kib(sent.filter((r) => r.before)), allKib = kib(sent);
+  assert.ok(allKib <= 4096, `${allKib.toFixed(0)} KiB for the whole game`);
 
   const timing = await page.evaluate(() => {
     const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
     return { moduleReadyMs: Math.round(mark('tf-main')), firstFrameMs: Math.round(mark('tf-first-frame')),
              startMenuMs: Math.round(mark('tf-ready')) };
   });
-  t.diagnostic(`first visit: ${kib(before).toFixed(0)} KiB on the wire before the start menu, ${kib(all).toFixed(0)} KiB in all; ` +
+  t.diagnostic(`first visit: ${beforeKib.toFixed(0)} KiB on the wire before the start menu, ${allKib.toFixed(0)} KiB in all; ` +
                JSON.stringify(timing));
 });
 
