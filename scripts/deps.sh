@@ -15,7 +15,7 @@ packages=(
   optipng
   xvfb xdotool valgrind
   python3 python3-matplotlib
-  emscripten nodejs dpkg-dev chromium
+  emscripten nodejs dpkg-dev chromium brotli openssl
 )
 
 missing=()
