@@ -14,9 +14,9 @@ packages=(
   libvorbis-dev
   optipng
   libfreetype-dev fonts-quicksand fonts-league-spartan fonts-dejavu-core fonts-mplus
-  xvfb xdotool
-  python3
-  emscripten nodejs dpkg-dev chromium
+  xvfb xdotool valgrind
+  python3 python3-matplotlib
+  emscripten nodejs dpkg-dev chromium brotli openssl
 )
 
 missing=()

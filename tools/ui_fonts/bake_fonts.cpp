@@ -4,7 +4,8 @@
 // every language, the pseudo-language, the scenes and prefabs), printable ASCII for numbers, and the
 // fallback box. Each character comes from the first source font that has it. FreeType (Debian's
 // libfreetype) reads the fonts and renders the distance fields.
-//   bake_fonts FACES.json CONTENT_ROOT        writes CONTENT_ROOT/Art/Fonts/<face>.json and .atlas.png
+//   bake_fonts FACES.json OUT_DIR TEXT_ROOT...   writes OUT_DIR/<face>.json and <face>.atlas.png, for the
+//                                                characters of every TEXT_ROOT (content roots like _Game)
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
@@ -98,13 +99,12 @@ std::string RectJson(double x, double y, double w, double h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) Die("usage: bake_fonts FACES.json CONTENT_ROOT");
-    const fs::path facesFile = argv[1], root = argv[2];
+    if (argc < 4) Die("usage: bake_fonts FACES.json OUT_DIR TEXT_ROOT...");
+    const fs::path facesFile = argv[1], outDir = argv[2];
     std::ifstream in(facesFile);
     if (!in) Die("cannot read " + facesFile.string());
     const json config = json::parse(in);
     const int defaultEm = config.value("emPixels", 48), defaultSpread = config.value("spread", 6);
-    const fs::path outDir = root / "Art" / "Fonts";
     fs::create_directories(outDir);
 
     // The characters of all shipped text; what the bake writes itself is left out.
@@ -113,8 +113,14 @@ int main(int argc, char** argv) {
     for (char32_t c = 0x20; c < 0x7F; ++c) chars.insert(c);
     chars.insert(0x25A1);  // the box a missing character is drawn as
     std::vector<fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().parent_path() != outDir) files.push_back(e.path());
+    for (int a = 3; a < argc; ++a) {
+        const fs::path root = argv[a];
+        if (!fs::is_directory(root)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file() && e.path().extension() == ".json" &&
+                e.path().parent_path().filename() != "Fonts")  // what a bake writes itself
+                files.push_back(e.path());
+    }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
         std::ifstream jf(f);
