@@ -5,7 +5,9 @@
 #include "MorvalenTools/tutorial/UiTutorialHand.h"
 #include "_Game/Menus/MenuFTUE.h"
 #include "_Game/Menus/MenuStart.h"
+#include "_Game/combat/HealthBar.h"
 #include "_Game/combat/HitBox.h"
+#include "_Game/sound/GameSoundEvents.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/combat/CombatManager.h"
 #include "_Game/combat/Enemy.h"
@@ -186,6 +188,36 @@ TEST_F(FightBlows, OnLevelOneTheWaitingPlayerOutlivesAMinuteAndStrikesOnlyAfterT
         watch.Sample(*player);
         return !watch.blows.empty();
     }, 60 * 6)) << "the first join did not turn into a blow";
+}
+
+// Below 30 % of its health the player's bar pulses (bigger and redder, then back, frame after frame) and
+// one warning thump sounds; the next blows add no second warning.
+TEST_F(FightBlows, LowHealthPulsesThePlayersBarAndWarnsOnce) {
+    StartArena();
+    ASSERT_TRUE(runner.RunUntil([&] { return player->State() == PlayerState::Fighting; }, 60 * 20));
+    int warnings = 0;
+    const tf::EventToken token = Game::Scripts::Sound::GameSoundEvents::LowHealth().Add([&] { ++warnings; });
+    auto* box = player->gameObject()->GetComponentInChildren<HitBox>();
+    HealthBar* bar = player->healthBar.get();
+    ASSERT_TRUE(box && bar);
+    const tf::Vector3 rest = bar->transform()->localScale();
+    // Blows of a tenth of the health, each once the last hit reaction is over.
+    while (player->CurrentHealth() > 0.15f * player->maxHealth) {
+        const float before = player->CurrentHealth();
+        ASSERT_TRUE(runner.RunUntil([&] {
+            if (!player->IsHitted() && !player->IsAttackingNow()) box->Hit({0, 0.1f, 0}, 0.1f * player->maxHealth, false, false);
+            return player->CurrentHealth() < before;
+        }, 60 * 5));
+        EXPECT_EQ(bar->IsWarning(), player->CurrentHealth() < 0.3f * player->maxHealth - 1e-4f);
+    }
+    EXPECT_EQ(warnings, 1);
+    float widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        runner.Frame();
+        widest = std::max(widest, bar->transform()->localScale().x / rest.x);
+    }
+    EXPECT_GT(widest, 1.08f) << "the low bar does not pulse";
+    Game::Scripts::Sound::GameSoundEvents::LowHealth().Remove(token);
 }
 
 // A defeat on the tutorial level replays it: the hint and the hand go with the fight, and the replayed
