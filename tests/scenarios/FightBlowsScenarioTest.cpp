@@ -23,6 +23,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouches.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/TestSupport.h"
 
@@ -218,6 +220,35 @@ TEST_F(FightBlows, LowHealthPulsesThePlayersBarAndWarnsOnce) {
     }
     EXPECT_GT(widest, 1.08f) << "the low bar does not pulse";
     Game::Scripts::Sound::GameSoundEvents::LowHealth().Remove(token);
+}
+
+// The defeat's end beat: the player falls while a finger drags a row; the puzzle stays under the finger
+// until it lets go, then drops away (its camera rises out of it), and the defeat comes after.
+TEST_F(FightBlows, ADefeatMidDragLetsTheDragEndBeforeThePuzzleDropsAway) {
+    StartArena();
+    ASSERT_TRUE(runner.RunUntil([&] { return player->State() == PlayerState::Fighting; }, 60 * 20));
+    runner.RunFor(1.f);  // the puzzle is up
+    auto* puzzle = manager->tilePuzzle.get();
+    tf::Transform* camera = puzzle->overlayCamera->transform();
+    ASSERT_NEAR(camera->position().y, 0, 0.01f);
+    const tf::Vector3 at = puzzle->LocalToScreenPoint(puzzle->Grid().GetTargetPosition({0, 0}));
+    const tf::Vector2 p(at.x, at.y);
+    touches->Now().Down(0, p);
+    touches->After(1).Move(0, p + tf::Vector2(0, -12));
+    touches->After(1).Move(0, p + tf::Vector2(0, -40));
+    runner.RunFrames(4);
+    ASSERT_NE(puzzle->CurrentDragMode(), Game::Scripts::TilePuzzle::DragMode::None);
+    auto* box = player->gameObject()->GetComponentInChildren<HitBox>();
+    ASSERT_TRUE(runner.RunUntil([&] {
+        if (!player->IsAttackingNow()) box->Hit({0, 0.1f, 0}, player->maxHealth, true, false);
+        return player->IsDead();
+    }, 60));
+    runner.RunFor(0.5f);
+    EXPECT_NEAR(camera->position().y, 0, 0.01f) << "the puzzle left from under the finger";
+    touches->Now().Up(0);
+    runner.RunFor(1.f);
+    EXPECT_NEAR(camera->position().y, Game::Scripts::TilePuzzle::TilePuzzle::kHiddenCameraY, 0.01f)
+        << "the puzzle did not drop away once the finger let go";
 }
 
 // A defeat on the tutorial level replays it: the hint and the hand go with the fight, and the replayed
