@@ -97,10 +97,11 @@ start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3
 ], body_extra=[image("Art/UI/White", alpha=0.0, raycast=True), {"$type": "Button", "transition": 0}])
 
 ftue = menu_prefab("MenuFTUE", {"Ftue1": {"$id": 3}, "Ftue2": {"$id": 4}}, [
-    obj("Hint1", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85),
+    # Over the level label and bar at the top: the puzzle below and the fight above it stay clear.
+    obj("Hint1", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -16), (860, 200)), image("Art/UI/Panel", alpha=1.0),
                   {"$type": "FtueHand"}],
         [obj("Text", [stretch((-60, -40)), text(Key("tutorial.drag"), 64, font=FONT, outline=0.05)])], oid=3, active=False),
-    obj("Hint2", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85)],
+    obj("Hint2", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -16), (860, 200)), image("Art/UI/Panel", alpha=1.0)],
         [obj("Text", [stretch((-60, -40)), text(Key("tutorial.join"), 64, font=FONT, outline=0.05)])], oid=4, active=False),
 ], order=12)
 
