@@ -121,10 +121,11 @@ def menu_prefab(type_name, fields, body_children, order=10, transition_in="Data/
 
 start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3}}, [
     obj("Level", [rect((0, 1), (1, 1), (0.5, 1), (0, -150), (0, 150)), text("Level 1", 120)], oid=3),
-    obj("Tap", [rect((0, 0), (1, 0), (0.5, 0), (0, 420), (-120, 170)),
+    # Under the level's name, over the sky: the hero and the first enemy stand in the lower half.
+    obj("Tap", [rect((0, 1), (1, 1), (0.5, 1), (0, -330), (-120, 170)),
                 text("Tap to play", 118, "#FFC93C"),
                 {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/TapPulse", "PlayOnEnable": True}]),
-    obj("Hand", [rect((0.5, 0), (0.5, 0), (0.5, 1), (150, 410), (150, 150)), image("Art/UI/Hand", sliced=False),
+    obj("Hand", [rect((0.5, 1), (0.5, 1), (0.5, 1), (330, -515), (150, 150)), image("Art/UI/Hand", sliced=False),
                  {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/HandPress", "PlayOnEnable": True}]),
     {"$prefab": "Prefabs/Menus/OptionsButton"},  # the gear in the top left corner opens the options
 ], body_extra=[image("Art/UI/White", alpha=0.0, raycast=True), {"$type": "Button", "transition": 0}])
