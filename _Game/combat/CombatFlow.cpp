@@ -7,7 +7,9 @@
 #include "_Game/Menus/MenuVictory.h"
 #include "_Game/Menus/UiFxMenu.h"
 #include "_Game/combat/CombatManager.h"
+#include "_Game/combat/Enemy.h"
 #include "_Game/combat/Player.h"
+#include "_Game/combat/ZoneTrigger.h"
 #include "_Game/level/BasicSceneLevel.h"
 #include "_Game/tile_puzzle/TilePuzzleData.h"
 #include "engine/core/Log.h"
@@ -87,6 +89,12 @@ void CombatFlow::ShowDefeat(std::function<void()> onHiding) {
     tf::Log::Info("[Combat] Defeat");
     LevelEnded().Invoke(false);
     if (auto* menu = Menus::MenuDefeat::Instance()) {
+        int left = 0;
+        if (CombatManager* manager = CombatManager::Instance())
+            if (ZoneTrigger* zone = manager->CurrentZone())
+                for (const auto& ref : zone->Enemies())
+                    if (Enemy* e = ref.get(); e && !e->IsDead()) ++left;
+        menu->SetEnemiesLeft(left);
         menu->Show(std::move(onHiding));
         return;
     }
