@@ -8,6 +8,7 @@
 #include "_Game/Menus/UiFxMenu.h"
 #include "_Game/combat/CombatManager.h"
 #include "_Game/combat/Enemy.h"
+#include "_Game/combat/HealthBar.h"
 #include "_Game/combat/Player.h"
 #include "_Game/combat/ZoneTrigger.h"
 #include "_Game/level/BasicSceneLevel.h"
@@ -24,6 +25,12 @@ namespace {
 Game::BasicSceneLevel* LevelRoot() {
     auto* loader = MorvalenTools::LoaderManager::LoaderManager::Instance();
     return loader ? dynamic_cast<Game::BasicSceneLevel*>(loader->ActiveContent()) : nullptr;
+}
+// The hero's health bar would show through the result menu's panel.
+void HideHeroBar() {
+    if (CombatManager* manager = CombatManager::Instance())
+        if (Player* player = manager->GetPlayer())
+            if (HealthBar* bar = player->healthBar.get()) bar->Hide();
 }
 }  // namespace
 
@@ -79,6 +86,7 @@ void CombatFlow::ShowVictory(std::function<void()> onHiding) {
             if (Player* player = manager->GetPlayer(); player && player->MaxHealth() > 0)
                 left = player->CurrentHealth() / player->MaxHealth();
         menu->SetStars(Menus::MenuVictory::StarsFor(left));
+        HideHeroBar();
         menu->Show(std::move(onHiding));
         return;
     }
@@ -95,6 +103,7 @@ void CombatFlow::ShowDefeat(std::function<void()> onHiding) {
                 for (const auto& ref : zone->Enemies())
                     if (Enemy* e = ref.get(); e && !e->IsDead()) ++left;
         menu->SetEnemiesLeft(left);
+        HideHeroBar();
         menu->Show(std::move(onHiding));
         return;
     }
