@@ -385,7 +385,7 @@ write("Prefabs/Menus/MenuVictory.prefab.json", victory)
 # Defeat: a slate ribbon over a red-rimmed panel with a cracked shield, a Retry button.
 ids = Ids()
 retry_id, reason_id = ids(), ids()
-reason = text("Your hero fell.\nJoin tiles faster: every join is a blow!", 50, "#FFFFFF", BODY_FONT, outline=0.05)
+reason = text("Your hero fell.\nSolve faster: every join is a blow!", 50, "#FFFFFF", BODY_FONT, outline=0.05)
 reason["$id"] = reason_id
 defeat = menu_template("MenuDefeat", {"_button": {"$id": retry_id}, "_reasonText": {"$id": reason_id}}, [
     obj("Panel", [centred((0, 60), (780, 860)), sliced(END + "PanelDefeat")], [
