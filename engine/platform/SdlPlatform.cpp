@@ -166,7 +166,11 @@ void SdlPlatform::PumpEvents(std::vector<AppEvent>& out) {
                 if (e.key.keysym.sym == SDLK_F12) screenshotRequested.Invoke();
                 if (e.key.keysym.sym == SDLK_F1) debugPanelRequested.Invoke();
                 if (keys_.size() < 64) keys_.push_back(static_cast<int>(e.key.keysym.sym));
+#ifndef __EMSCRIPTEN__
+                // A page cannot quit: its loop would stop and leave the last frame standing. The
+                // browser's own back button leaves the page, and the page writes the saves first.
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({AppEventType::Back});
+#endif
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
