@@ -88,6 +88,7 @@ def menu_prefab(type_name, fields, body_children, order=10, transition_in="Data/
 
 start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3}}, [
     obj("Level", [rect((0, 1), (1, 1), (0.5, 1), (0, -150), (0, 150)), text(Key("menu.start.level"), 120)], oid=3),
+    # Low on the screen, where the puzzle will come: the layout frames the hero above that band.
     obj("Tap", [rect((0, 0), (1, 0), (0.5, 0), (0, 420), (-120, 170)),
                 text(Key("menu.start.tap"), 118, "#FFC93C"),
                 {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/TapPulse", "PlayOnEnable": True}]),
