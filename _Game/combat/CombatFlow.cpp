@@ -7,6 +7,7 @@
 #include "_Game/Menus/MenuVictory.h"
 #include "_Game/Menus/UiFxMenu.h"
 #include "_Game/combat/CombatManager.h"
+#include "_Game/combat/Player.h"
 #include "_Game/level/BasicSceneLevel.h"
 #include "_Game/tile_puzzle/TilePuzzleData.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,12 @@ void CombatFlow::ShowVictory(std::function<void()> onHiding) {
     tf::Log::Info("[Combat] Victory");
     LevelEnded().Invoke(true);
     if (auto* menu = Menus::MenuVictory::Instance()) {
+        // The stars tell how much health the hero kept.
+        float left = 1;
+        if (CombatManager* manager = CombatManager::Instance())
+            if (Player* player = manager->GetPlayer(); player && player->MaxHealth() > 0)
+                left = player->CurrentHealth() / player->MaxHealth();
+        menu->SetStars(Menus::MenuVictory::StarsFor(left));
         menu->Show(std::move(onHiding));
         return;
     }

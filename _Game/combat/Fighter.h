@@ -7,7 +7,8 @@
 // collider, so it never fights its own ragdoll); while it is dynamic the fighter keeps it on the ground
 // it started on, with gravity and ground friction of its own. `puppet` is the active ragdoll of the
 // model below; on Awake the fighter gives every muscle's bone a HitBox with a trigger capsule of the
-// muscle's shape, tagged "HitBox" (ragdoll bodies carry no collider components of their own).
+// muscle's shape, tagged "HitBox" on the layer "HitBox", which meets only the attack spheres' layer
+// (ragdoll bodies carry no collider components of their own).
 #pragma once
 
 #include "engine/core/Event.h"
@@ -75,6 +76,12 @@ protected:
     // Normalized time and tag tests of the current state of an animator layer.
     float NormalizedTime(int layer) const;
     bool StateIs(int layer, int tagHash) const;
+    // Whether the layer is in, or cross-fading into, a state with the tag: during a cross-fade the
+    // current state is still the one being left.
+    bool StateOrNextIs(int layer, int tagHash) const;
+    // Asks for a locomotion move (RunHash or IdleHash). The other one's pending request is dropped: a
+    // trigger left unconsumed would pull the fighter back into the old move once it got where it went.
+    void Locomote(int triggerHash);
     int StateTag(int layer) const;
     // The ground the root body keeps to while it is dynamic.
     float GroundHeight() const { return _groundY; }

@@ -1,5 +1,8 @@
 #include "_Game/combat/Player.h"
 
+#include "_Game/combat/ScreenFlash.h"
+#include "_Game/services/Haptics.h"
+
 #include "MorvalenTools/camera/CameraManager.h"
 #include "_Game/combat/AttackSphere.h"
 #include "_Game/combat/CombatManager.h"
@@ -114,7 +117,7 @@ void Player::IdleState() {
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Kinematic);
     StopComboAttack();
     _currentState = PlayerState::Idle;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(IdleHash());
+    Locomote(IdleHash());
 }
 
 void Player::RunState() {
@@ -122,14 +125,14 @@ void Player::RunState() {
     if (tf::Transform* body = root.get()) body->SetRotation(tf::Quaternion::Euler(0, 90, 0));
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Kinematic);
     _currentState = PlayerState::Running;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(RunHash());
+    Locomote(RunHash());
 }
 
 void Player::FightingState() {
     if (HealthBar* bar = healthBar.get()) bar->Show();
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Active);
     _currentState = PlayerState::Fighting;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(IdleHash());
+    Locomote(IdleHash());
     StopFight();
     _fight = StartCoroutine(Fight());
 }
@@ -156,8 +159,9 @@ void Player::Update() {
     RefreshComboFx();
     if (_currentState != PlayerState::Running) return;
     transform()->Translate(tf::Vector3(1, 0, 0) * runSpeed * tf::Time::deltaTime(), true);
-    if (!StateIs(0, RunTag()))
-        if (tf::Animator* a = animator.get()) a->SetTrigger(RunHash());
+    // Asked for again only when the run was lost (a hit, the mega attack): while the cross-fade into it
+    // runs, the state shown is still the one left, and a trigger fired then is never used up.
+    if (!StateOrNextIs(0, RunTag())) Locomote(RunHash());
 }
 
 void Player::FixedUpdate() {
@@ -355,6 +359,9 @@ tf::Routine Player::MegaAttack(std::shared_ptr<WeaponData> weaponData) {
     _timeTween.Kill();
     _timeTween = tf::Tweens::Value(0.5f, 1.f, 0.1f, [](float s) { tf::Time::SetTimeScale(s); })->SetUpdate(true);
     if (tf::FeedbackPlayer* fx = megaAttackFeedbacks.get()) fx->PlayFeedbacks();
+    // The impact: a flash over everything and the strongest vibration the game plays.
+    ScreenFlash::Play();
+    ::Haptics::PlayPreset(tf::HapticPreset::HeavyImpact);
     _shake = CameraManager::ShakePlay(Shake::SmoothTypes::EaseInOut, Shake::NoiseTypes::Perlin, {0.5f, 0.5f, 0.5f},
                                       {0, 0, 0}, 5);
     co_await tf::Wait::While([this] { return StateIs(0, MegaTag()); });

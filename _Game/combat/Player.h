@@ -54,7 +54,11 @@ public:
 
     std::vector<Slot>& EnemiesInRange() { return _enemiesInRange; }
     tf::Vector3 FxRoot() const;
-    bool InCombo() const { return _comboHitStep > 1; }
+    // A move of the chain uses up its step a fifth of the way in, before its blow lands: a blow struck
+    // while steps remain is a combo hit (it never throws the enemy out of its slot), and only the last
+    // move's blow is a plain one. Counted from more than one, the last-but-one blow would throw the
+    // enemy away and the last move would be lost with the emptied slot.
+    bool InCombo() const { return _comboHitStep > 0; }
     int ComboSteps() const { return _comboHitStep; }
     PlayerState State() const { return _currentState; }
     bool IsMegaAttacking() const { return _megaAttack; }

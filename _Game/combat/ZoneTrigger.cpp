@@ -66,7 +66,7 @@ void ZoneTrigger::LevelComplete() {
         save->level = tf::SaturatingAdd(save->level, 1);
         save->Save();
     }
-    Game::Scripts::Sound::GameSoundEvents::Victory().Invoke();
+    // The victory jingle plays with the victory menu's celebration.
     ::CoroutineService::Delay(kVictoryMenuDelay, [] {
         CombatFlow::HideProgression();
         ResetEnemyCount();

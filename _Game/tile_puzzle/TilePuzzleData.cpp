@@ -2,6 +2,7 @@
 
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
+#include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/reflect/FieldChecks.h"
@@ -14,6 +15,10 @@
 namespace Game::Scripts::TilePuzzle {
 
 TF_REGISTER_TYPE(TilePuzzleData, "TilePuzzleData", "_Game.Scripts.TilePuzzle.TilePuzzleData");
+
+namespace {
+[[maybe_unused]] const bool kForget = (tf::EngineLoop::AtShutdown([] { TilePuzzleData::ForgetLastDealt(); }), true);
+}  // namespace
 
 void TilePuzzleData::Validate(std::vector<std::string>& problems) {
     tf::RequireNotEmpty(problems, "weaponsSequenceGroups", weaponsSequenceGroups);
@@ -47,13 +52,27 @@ std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex,
 
     int index = 0;
     if (save.Level() != 0) {
-        // The saved group at the same position: the groups are authored in the saved order.
+        // The saved group of the same kind, as AddSeenWeapon marks it, so that levels may deal their
+        // kinds in any order; content from before kept the saved order, where position and kind agree.
         const auto& saved = save.SeenWeapons();
-        if (static_cast<std::size_t>(i) < saved.size()) {
-            const std::vector<bool>& seen = saved[static_cast<std::size_t>(i)].List();
+        auto byKind = std::find_if(saved.begin(), saved.end(), [&](const auto& g) { return g.type == group.type; });
+        const std::size_t at = byKind != saved.end() ? static_cast<std::size_t>(byKind - saved.begin())
+                                                     : static_cast<std::size_t>(i);
+        if (at < saved.size()) {
+            const std::vector<bool>& seen = saved[at].List();
             _unseenWeaponsIndices.clear();
             for (std::size_t k = 0; k < seen.size(); ++k)
                 if (!seen[k]) _unseenWeaponsIndices.push_back(static_cast<int>(k));
+            // Never the picture just dealt, while another one is left (a new cycle, a repeated group).
+            const std::shared_ptr<WeaponData> last = _lastDealt.lock();
+            if ((last || !_lastDealtPath.empty()) && _unseenWeaponsIndices.size() > 1) {
+                auto same = std::find_if(_unseenWeaponsIndices.begin(), _unseenWeaponsIndices.end(), [&](int k) {
+                    if (static_cast<std::size_t>(k) >= group.list.size()) return false;
+                    const auto& ref = group.list[static_cast<std::size_t>(k)];
+                    return (last && ref.get() == last.get()) || (!_lastDealtPath.empty() && ref.path() == _lastDealtPath);
+                });
+                if (same != _unseenWeaponsIndices.end()) _unseenWeaponsIndices.erase(same);
+            }
             if (!_unseenWeaponsIndices.empty()) {
                 const int r = tf::Random::Range(0, static_cast<int>(_unseenWeaponsIndices.size()));
                 index = _unseenWeaponsIndices[static_cast<std::size_t>(r)];
@@ -78,6 +97,10 @@ std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex,
     }
     std::shared_ptr<WeaponData> weapon = group.list[static_cast<std::size_t>(index)].asset();
     if (!weapon) tf::Log::Errorf("[TilePuzzle] weapon {} of group {} of {} is missing", index, i, assetPath());
+    else {
+        _lastDealt = weapon;
+        _lastDealtPath = group.list[static_cast<std::size_t>(index)].path();
+    }
     return weapon;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/core/LayerMask.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 
 #include <optional>
 #include <unordered_set>
@@ -19,6 +18,7 @@ struct Table {
     std::array<std::string, LayerMask::kLayerCount> layers;
     std::vector<std::string> tags;
     std::unordered_set<std::string, TagHash, std::equal_to<>> tagSet;
+    std::array<std::uint32_t, LayerMask::kLayerCount> collisions{};
 };
 
 struct State {
@@ -26,6 +26,8 @@ struct State {
     std::string contentPath;  // the folder the table came from
     bool loading = false;
     LayerMask::Loader loader = nullptr;
+    LayerMask::ContentFolder folder = nullptr;
+    std::uint64_t version = 1;
 };
 
 State& S() {
@@ -33,18 +35,31 @@ State& S() {
     return s;
 }
 
-void Put(std::array<std::string, LayerMask::kLayerCount> layers, std::vector<std::string> tags) {
+std::array<std::uint32_t, LayerMask::kLayerCount> AllMeet() {
+    std::array<std::uint32_t, LayerMask::kLayerCount> all;
+    all.fill(~std::uint32_t{0});
+    return all;
+}
+
+void Put(std::array<std::string, LayerMask::kLayerCount> layers, std::vector<std::string> tags,
+         const std::array<std::uint32_t, LayerMask::kLayerCount>& collisions = AllMeet()) {
     Table t;
+    for (int a = 0; a < LayerMask::kLayerCount; ++a)
+        for (int b = 0; b < LayerMask::kLayerCount; ++b)
+            if ((collisions[static_cast<std::size_t>(a)] >> b & 1u) && (collisions[static_cast<std::size_t>(b)] >> a & 1u))
+                t.collisions[static_cast<std::size_t>(a)] |= 1u << b;
     t.layers = std::move(layers);
     t.tagSet.reserve(tags.size());
     for (std::string& tag : tags) t.tagSet.insert(tag);
     t.tags = std::move(tags);
     S().table = std::move(t);
+    ++S().version;
 }
 
 const Table& Current() {
     State& s = S();
-    const std::string& path = Application::contentPath();
+    static const std::string kNone;
+    const std::string& path = s.folder ? s.folder() : kNone;
     if ((!s.table || s.contentPath != path) && !s.loading) {
         s.contentPath = path;
         s.table.reset();
@@ -73,7 +88,27 @@ void LayerMask::Install(std::array<std::string, kLayerCount> layers, std::vector
     Put(std::move(layers), std::move(tags));
 }
 
-void LayerMask::SetLoader(Loader loader) { S().loader = loader; }
+void LayerMask::Install(std::array<std::string, kLayerCount> layers, std::vector<std::string> tags,
+                        const std::array<std::uint32_t, kLayerCount>& collisions) {
+    Put(std::move(layers), std::move(tags), collisions);
+}
+
+std::uint32_t LayerMask::CollisionMask(int layer) {
+    if (layer < 0 || layer >= kLayerCount) return 0;
+    return Current().collisions[static_cast<std::size_t>(layer)];
+}
+
+const std::array<std::uint32_t, LayerMask::kLayerCount>& LayerMask::CollisionMasks() { return Current().collisions; }
+
+std::uint64_t LayerMask::version() {
+    Current();
+    return S().version;
+}
+
+void LayerMask::SetLoader(Loader loader, ContentFolder folder) {
+    S().loader = loader;
+    S().folder = folder;
+}
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
@@ -107,6 +142,9 @@ bool LayerMask::IsTagDefined(std::string_view tag) {
     return set.find(tag) != set.end();
 }
 
-void LayerMask::Reload() { S().table.reset(); }
+void LayerMask::Reload() {
+    S().table.reset();
+    ++S().version;
+}
 
 }  // namespace tf

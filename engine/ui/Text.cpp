@@ -19,6 +19,11 @@ constexpr float kItalicShear = 0.2f;
 constexpr float kBoldEdge = 0.07f;  // the edge moves outward by this much of the distance range
 constexpr float kScriptScale = 0.7f;
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+// Scripts written without spaces may break between any two of their characters.
+bool BreaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
 }  // namespace
 
 void Text::SetText(std::string_view t) {
@@ -114,10 +119,11 @@ Vector2 Text::Layout(Font& font, float size, float width) {
                     pen += advanceOf(static_cast<std::size_t>(k));
                 }
                 line.align = chars_[static_cast<std::size_t>(restart)].style.align;
-            } else {
+            } else if (BreaksAnywhere(c.codepoint) || BreaksAnywhere(chars_[i - 1].codepoint)) {
                 finish(static_cast<int>(i), static_cast<int>(i));
                 line.align = c.style.align;
             }
+            // A single word wider than the line is never cut: it overflows, and Populate shrinks it.
         }
         placed_[i] = {pen, 0, charSize(c.style), 0};
         pen += a;
@@ -175,8 +181,13 @@ void Text::Populate(UiMesh& mesh, const Rect& rect) {
             size = lo;
         }
     }
+    Vector2 block = Layout(*font, size, rect.width);
+    // A word longer than the rectangle is wide: shrink until the widest line fits rather than cut it.
+    for (int it = 0; it < 4 && rect.width > 0 && block.x > rect.width + 0.5f && size > 1; ++it) {
+        size = std::max(1.f, size * rect.width / block.x * 0.995f);
+        block = Layout(*font, size, rect.width);
+    }
     fontSizeUsed_ = size;
-    const Vector2 block = Layout(*font, size, rect.width);
     lineCount_ = static_cast<int>(lines_.size());
 
     // Baselines and line starts.

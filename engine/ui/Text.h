@@ -1,5 +1,6 @@
 // Text: a label drawn from a Font's signed-distance glyphs, with the rich-text tags of TextMarkup.
-// It wraps at the rectangle's width (wordWrap), aligns each line left, centre or right and the block
+// It wraps at the rectangle's width (wordWrap) between words, never inside one (scripts without spaces
+// break between characters); a word wider than the rectangle shrinks the size until it fits. It aligns each line left, centre or right and the block
 // top, middle or bottom, and with autoSize picks the largest size in [fontSizeMin, fontSizeMax] that
 // fits. outlineWidth (ems) draws a rim in outlineColor, shadow a soft copy offset by shadowOffset.
 // maxVisibleCharacters shows only the first n visible characters (reveal animations); the layout
