@@ -91,6 +91,10 @@ def floating_text(name, color, size):
 write("Prefabs/Feedbacks/FloatingText.prefab.json", floating_text("FloatingText", "#FFFFFF", 88))
 write("Prefabs/Feedbacks/DamageText.prefab.json", floating_text("DamageText", "#FFE9D6", 96))
 write("Prefabs/Feedbacks/RewardText.prefab.json", floating_text("RewardText", "#FFD54F", 104))
+# The mega attack's blow: twice the size of a hit, in gold, so it reads as the strongest thing in the game.
+mega = floating_text("MegaDamageText", "#FFC93C", 200)
+mega["components"][0]["sizeDelta"] = v2(900, 260)
+write("Prefabs/Feedbacks/MegaDamageText.prefab.json", mega)
 write("Prefabs/Feedbacks/FloatingIcon.prefab.json",
       obj("FloatingIcon", [point_rect((130, 130)), quiet_group(), {"$type": "UiFeedbackObject"}, image(f"{ART}/Spark")]))
 write("Prefabs/Feedbacks/CollectCoin.prefab.json",
@@ -131,6 +135,7 @@ def feedback_data(prefab, velocity, duration, fade, crv):
 
 write("Data/Feedbacks/DefaultText.json", feedback_data("FloatingText", (0, 240), 0.9, 0.3, curve("OutCubic")))
 write("Data/Feedbacks/DamageText.json", feedback_data("DamageText", (0, 220), 0.8, 0.25, curve("OutCubic")))
+write("Data/Feedbacks/MegaDamageText.json", feedback_data("MegaDamageText", (0, 260), 1.4, 0.4, curve("OutBack")))
 write("Data/Feedbacks/RewardText.json", feedback_data("RewardText", (0, 160), 1.1, 0.35, curve("OutBack")))
 write("Data/Feedbacks/DefaultImage.json", feedback_data("FloatingIcon", (0, 200), 0.8, 0.3, curve("OutCubic")))
 write("Data/Feedbacks/DefaultCollect.json", {

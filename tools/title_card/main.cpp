@@ -1,9 +1,11 @@
 // title_card: draws the start-up pictures: the splash's title card (a meadow under the sky, the forge's
 // crossed sword and axe on a tile grid), the loading screen's background (the night-blue forge with a
 // faint tile pattern) and the start menu's tapping hand. Each is its own texture (Pictures/<Name>.png)
-// with a Sprite file (<Name>.json).
+// with a Sprite file (<Name>.json). With --icons it draws the browser app's icons instead: the emblem
+// on the loading screen's blue, square, with the emblem inside the middle 80 % that a round mask keeps.
 // Shapes are signed distances in pixels (negative inside); the output is the same bytes on every run.
 //   title_card _Game/Art/UI
+//   title_card --icons web/icons
 //   tools/title_card/regenerate [ROOT]   # the entry point (tools/README.md): builds this and writes ROOT/Art/UI
 #include "../common/Draw2D.h"
 
@@ -157,6 +159,24 @@ Canvas Hand() {
     return c;
 }
 
+// The app icon, S pixels square: the loading background's blue-to-night gradient and tiles, the emblem
+// centred a little low so the blades' tips stay inside the maskable safe circle.
+Canvas AppIcon(int S) {
+    Canvas c(S, S);
+    const float k = float(S) / 512.f;
+    c.Each([&](V2 p) {
+        const float t = Clamp01(p.y / float(S));
+        Rgba base = Mix(Hex(0x2F80ED), Hex(0x1E2A3A), std::pow(t, 0.8f));
+        const float cell = 64 * k;
+        const V2 q{std::fmod(p.x + 10 * k, cell) - cell / 2, std::fmod(p.y, cell) - cell / 2};
+        const float d = RoundRect(q, {0, 0}, {26 * k, 26 * k}, 8 * k);
+        const float line = Clamp01(0.5f - std::abs(d) + 1.2f * k);
+        return Mix(base, Hex(0x56CCF2), 0.12f * line * (1 - t));
+    });
+    Emblem(c, {S * 0.5f, S * 0.6f}, 68 * k);
+    return c;
+}
+
 bool WriteSprite(const std::string& dir, const std::string& name, const Canvas& c) {
     // The picture and its sprite cannot share a path: pictures go one folder down.
     if (!c.Write(dir + "/Pictures/" + name + ".png")) return false;
@@ -176,6 +196,21 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: title_card OUTPUT_DIR\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--icons") {
+        if (argc < 3) {
+            std::fprintf(stderr, "usage: title_card --icons OUTPUT_DIR\n");
+            return 2;
+        }
+        const std::string dir = argv[2];
+        std::filesystem::create_directories(dir);
+        for (int size : {192, 512})
+            if (!AppIcon(size).Write(dir + "/icon-" + std::to_string(size) + ".png")) {
+                std::fprintf(stderr, "title_card: cannot write into %s\n", dir.c_str());
+                return 1;
+            }
+        std::printf("title_card: 2 icons written to %s\n", dir.c_str());
+        return 0;
     }
     const std::string out = argv[1];
     std::filesystem::create_directories(out + "/Pictures");
