@@ -5,7 +5,7 @@
 # Quicksand is under the SIL Open Font License 1.1, which allows shipping it with the game. League
 # Spartan (fonts-league-spartan) is CFF-outlined OpenType, whose curves stb_truetype's distance-field
 # renderer draws with holes, so the TrueType Quicksand Bold takes its place.
-# Run again after a package update (tools/ui_fonts/regenerate [ROOT]); the copies are committed.
+# Run again after a package update (tools/ui_fonts/regenerate [OUT]); the copies are committed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${1:-$here/_Game}/Art/Fonts"
