@@ -3,7 +3,7 @@
 (_Game/Data/Animations), the menu tags (_Game/Resources/MenuTags.txt), the MenuGallery scene, the
 end-of-level, currency, effects and options menus (_Game/Prefabs/Menus) and the EndMenus scene, laid
 out for the 946 x 2048 reference with match 0.75. Eases are the Penner curves, sampled into curve keys
-with their slopes. Run again after a change; the output is committed.   tools/menu_content/regenerate [ROOT]"""
+with their slopes. Run again after a change; the output is committed.   tools/menu_content/regenerate [OUT]"""
 import json
 import math
 import os

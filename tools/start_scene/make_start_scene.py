@@ -5,7 +5,7 @@ its title card, the main camera, sound and touch input), the templates of the st
 progression, level-progress and test menus (_Game/Prefabs/Menus/<Name>.prefab.json), their UI animations,
 and the framework's settings (_Game/Resources/MorvalenFrameworkSettings.json, _Game/Data/Framework/).
 Laid out for the 946 x 2048 reference with match 0.75, inside the safe area.
-Run again after a change; the output is committed.   tools/start_scene/regenerate [ROOT]"""
+Run again after a change; the output is committed.   tools/start_scene/regenerate [OUT]"""
 import json
 import math
 import os
