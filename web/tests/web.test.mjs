@@ -2,7 +2,8 @@
 // Debian's chromium. Run by scripts/web-test.sh after scripts/web.sh has built build/web. The tests run
 // in order on one page, as one player would: a first visit (what it downloads, the one loading screen),
 // the start menu, a tap the moment it shows, a drag, the phone turned, a won level with the saves
-// database deleted mid-level and a reload, the graphics lost and restored, and an offline second visit.
+// database deleted mid-level and a reload, the graphics lost and restored mid-level, and an offline
+// second visit.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -287,23 +288,28 @@ test('a won level is still won after a reload, though the saves database was del
   assert.match(started, new RegExp(`"level": "${level}"`));
 });
 
-test('graphics lost and given back: the game comes back to its start menu and a drag moves a row', async () => {
+test('graphics lost and given back mid-level: the level plays on and a drag moves a row', async () => {
   await loadToStartMenu();
   const from = lines.length;
-  await page.evaluate(() => {
-    const gl = document.getElementById('canvas').getContext('webgl2');
-    const lose = gl.getExtension('WEBGL_lose_context');
-    lose.loseContext();
-    setTimeout(() => lose.restoreContext(), 300);
-  });
-  await waitForLine(/Ready to play$/, { after: from, timeout: 120000 });
-  await page.waitForFunction(() => performance.getEntriesByName('tf-ready').length > 0, null, { timeout: 60000 });
   await tap(195, 600);
   await waitForLine(/Enable puzzle/, { after: from, timeout: 30000 });
+  await page.evaluate(() => new Promise((resolve) => {
+    const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    lose.loseContext();
+    setTimeout(() => { lose.restoreContext(); resolve(); }, 300);
+  }));
+  await waitForLine(/the graphics context is back/, { after: from });
   await waitFrames(30);
-  const drag1 = lines.length;
+  const row = { x: 0, y: puzzle.top, width: 390, height: puzzle.rowHeight };
+  const before = await page.screenshot({ clip: row });
+  const dragFrom = lines.length;
   await drag(60, puzzle.top + puzzle.rowHeight / 2, 216, 0);
-  await waitForLine(/\[TilePuzzle\] dragged [1-9]\d* tiles/, { after: drag1 });
+  await waitForLine(/\[TilePuzzle\] dragged [1-9]\d* tiles/, { after: dragFrom });
+  await waitFrames(40);
+  const changed = await changedShare(before, await page.screenshot({ clip: row }));
+  assert.ok(changed > 0.3, `only ${(changed * 100).toFixed(1)}% of the dragged row changed after the restore`);
+  assert.ok(!lines.slice(from).some((l) => /Ready to play$/.test(l)), 'the level started again');
+  await page.screenshot({ path: path.join(shots, 'after-context-restore.png') });
 });
 
 test('the manifest makes an installable portrait app with its icons', async () => {
