@@ -41,7 +41,8 @@ async function open() {
     if (r && /^https?:/.test(r.url)) wire.push({ ...r, bytes: e.encodedDataLength, at: Date.now() });
   });
 }
-const wire = [];  // every response finished: url, content encoding, bytes on the wire, when
+const wire = [];    // every response finished: url, content encoding, bytes on the wire, when
+const served = [];  // every file the server sent (the service worker's fetches too): path, bytes, when
 
 // The first line matching pattern printed after line number `after`.
 async function waitForLine(pattern, { after = 0, timeout = 60000 } = {}) {
@@ -129,7 +130,7 @@ async function flushedPlayerSave() {
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}: run scripts/web.sh`);
   fs.mkdirSync(shots, { recursive: true });
-  server = await serve(site, 0);
+  server = await serve(site, 0, { sent: (p, bytes, encoding) => served.push({ path: p, bytes, encoding, at: Date.now() }) });
   url = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({ executablePath: process.env.TF_CHROMIUM || '/usr/bin/chromium', headless: true, args: chromiumArgs });
   context = await browser.newContext(phone);
@@ -170,21 +171,19 @@ test('a first visit downloads the start compressed, once, and shows one loading 
   for (const big of ['tileforge.wasm', 'tileforge.js', 'start.pack'])
     assert.equal(before.find((w) => w.url.endsWith('/' + big))?.encoding, 'br', `${big} not sent with Brotli`);
   assert.ok(!before.some((w) => /dev\.pack$/.test(w.url)), 'the galleries were downloaded without ?scene=');
-  // The later levels come once the start menu shows; then nothing is downloaded twice. The sizes on
-  // the wire are the page's own resource timings (headers and compressed bodies).
+  // The later levels come once the start menu shows; then nothing is downloaded twice. The sizes are
+  // the bodies the server sent, the service worker's fetches included.
   await page.waitForFunction(() => window.tfBundles.levels > 0, null, { timeout: 60000 });
   await page.waitForTimeout(500);
-  const sent = await page.evaluate(() => {
-    const ready = performance.getEntriesByName('tf-ready')[0].startTime;
-    return performance.getEntriesByType('resource').filter((r) => r.transferSize > 0)
-      .map((r) => ({ path: new URL(r.name).pathname, bytes: r.transferSize, before: r.responseEnd <= ready }));
-  });
+  const sent = served.filter((r) => r.at >= start).map((r) => ({ ...r, before: r.at <= readyAt }));
   const kib = (list) => list.reduce((a, r) => a + r.bytes, 0) / 1024;
   const twice = sent.map((r) => r.path).filter((p, i, all) => all.indexOf(p) !== i);
   assert.deepEqual(twice, [], 'downloaded more than once');
-  assert.ok(sent.some((r) => r.path.endsWith('/start.pack') && r.before && r.bytes > 100 * 1024), JSON.stringify(sent));
+  assert.ok(sent.some((r) => r.path.endsWith('/levels.pack') && !r.before), 'the later levels came before the start menu');
   const beforeKib = kib(sent.filter((r) => r.before)), allKib = kib(sent);
   assert.ok(allKib <= 4096, `${allKib.toFixed(0)} KiB for the whole game`);
+  // Later pictures and levels come after the start menu: what comes before is the module and the start.
+  assert.ok(beforeKib <= 2048, `${beforeKib.toFixed(0)} KiB before the start menu`);
 
   const timing = await page.evaluate(() => {
     const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
