@@ -13,8 +13,8 @@ packages=(
   libtinygltf-dev
   libvorbis-dev
   optipng
-  xvfb xdotool
-  python3
+  xvfb xdotool valgrind
+  python3 python3-matplotlib
   emscripten nodejs dpkg-dev chromium brotli openssl
 )
 

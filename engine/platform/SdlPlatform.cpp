@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SdlHaptics.h"
 
 #include <SDL2/SDL.h>
 
@@ -80,10 +81,13 @@ bool SdlPlatform::OpenWindow(const WindowConfig& config) {
     if (config.offscreen || !config.vsync) SDL_GL_SetSwapInterval(0);
     RefreshSize();
     nextFrame_ = std::chrono::steady_clock::now();
+    // A window is a player's session: its vibrations reach the device when it has a motor.
+    if (!config.offscreen) InstallDeviceHaptics();
     return true;
 }
 
 void SdlPlatform::CloseWindow() {
+    if (window_ && !config_.offscreen) RemoveDeviceHaptics();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;

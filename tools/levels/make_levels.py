@@ -2,8 +2,10 @@
 """Writes the game's levels from the table below: each level's scene, its SceneData, its puzzle data,
 the level sequence, and the environment preview scene.
 
+    tools/levels/regenerate [ROOT]                       # the entry point (tools/README.md)
     python3 tools/levels/make_levels.py                  # from the repository root
     python3 tools/levels/make_levels.py --root DIR       # into another content root (tests compare)
+    python3 tools/levels/make_levels.py --print-target   # the level count and the target curve, as JSON
 
 Files, below the content root:
     Scenes/LevelNN.scene.json      the level: its root, the puzzle rig, the fighters, the zones and the
@@ -45,6 +47,25 @@ LEVELS = [
     {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Rogue", "Rogue"],
                ["Heavy", "Heavy", "Brute"]], "puzzle": 3, "seed": 22},
 ]
+
+# The difficulty curve the table is tuned to, as the bot's player profiles (_Game/autoplay/PlayerProfile)
+# meet it: for each profile, bands (first level, last level, lowest and highest win rate). The median
+# player breezes through the first levels, then wins most attempts and loses some; a new player gets
+# through the tutorial; an expert wins everything. scripts/balance.sh measures the levels and names
+# every one outside its band.
+TARGET = {
+    "new": [(1, 1, 0.95, 1.0)],
+    "median": [(1, 3, 0.95, 1.0), (4, 8, 0.70, 0.90), (9, 12, 0.55, 0.80)],
+    "expert": [(1, 12, 0.95, 1.0)],
+}
+
+
+def target_band(profile, level):
+    """The (lowest, highest) win rate wanted of `profile` on `level` (1-based), or None."""
+    for first, last, low, high in TARGET.get(profile, []):
+        if first <= level <= last:
+            return low, high
+    return None
 
 
 ZONE_START = 10.0       # first zone's centre along the track, the player starting at 0 (a short run-up)
@@ -203,10 +224,6 @@ WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Ham
 FIRST_SCENES = ["Scenes/Start"]
 RESET_INDEX = 4
 
-# The fight: the player, the enemies by kind, the zones and the combat manager. Without it (False) a
-# level is its puzzle alone, won after two pictures, seen from a camera over the track's start.
-WITH_COMBAT = True
-
 
 def level_name(index):
     return "Level%02d" % (index + 1)
@@ -253,11 +270,10 @@ def combat(name, row, zones):
     objects = [
         {"name": "CombatManager", "components": [{"$type": "CombatManager", "tilePuzzle": {"$id": 1},
                                                   "puzzleData": "Data/Puzzle/" + name}]},
-        # behind the player and to its left, looking ahead of it down the track
+        # frames the player and the enemies it fights in the screen's free rectangle (the puzzle below)
         {"name": "FollowCamera", "components": [
-            {"$type": "VirtualCamera", "priority": 10, "follow": {"$id": PLAYER_ID}, "lookAt": {"$id": PLAYER_ID},
-             "body": {"followOffset": [-5.5, 4.2, -3.2], "damping": [0.5, 0.6, 0.5], "targetSpace": False},
-             "lookAtOffset": [2.5, 2.6, 0], "lookAtDamping": 0.2, "fieldOfView": 50},
+            {"$type": "FightCamera", "priority": 10, "player": {"$id": PLAYER_ID},
+             "body": {"damping": [0.6, 0.6, 0.6]}},
             {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]},
         {"$prefab": "Prefabs/Combat/Player", "$id": PLAYER_ID, "name": "Player", "position": on_track(0, 0)},
     ]
@@ -296,14 +312,7 @@ def level_scene(index, row):
     ]
     components = [{"$type": "BasicSceneLevel", "$id": 2, "tilePuzzle": {"$id": 1},
                    "tilePuzzleData": "Data/Puzzle/" + name}]
-    if WITH_COMBAT:
-        children.append(combat(name, row, zones))
-    else:
-        # Without the fight: the puzzle alone, won after two pictures, seen over the track's start.
-        components.append({"$type": "PuzzleOnlyLevel", "level": {"$id": 2}, "picturesToWin": 2})
-        children.append({"name": "TrackCamera", "position": on_track(0, -6.0, 5.0), "rotation": [22, TRACK_YAW, 0],
-                         "components": [{"$type": "VirtualCamera", "priority": 10, "fieldOfView": 50},
-                                        {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]})
+    children.append(combat(name, row, zones))
     root = {"name": name, "components": components, "children": children}
     return {"objects": [root]}
 
@@ -329,7 +338,12 @@ def main():
     parser.add_argument("--root", default="_Game", help="the content root to write into")
     parser.add_argument("--build-settings", default=None,
                         help="the build settings to start from (default: the root's own)")
+    parser.add_argument("--print-target", action="store_true",
+                        help="print the number of levels and the target curve as JSON, write nothing")
     args = parser.parse_args()
+    if args.print_target:
+        print(json.dumps({"levels": len(LEVELS), "target": TARGET}))
+        return
     root = args.root
     settings_path = os.path.join(root, "Resources", "BuildSettings.json")
     source = args.build_settings or settings_path
