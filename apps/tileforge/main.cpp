@@ -45,6 +45,12 @@
 #include <random>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The page calls this when the browser gives back a WebGL context it had lost.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_graphics_restored() { tf::RenderModule::RestoreDevice(); }
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -236,6 +236,7 @@ void MakeVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
 }  // namespace
 
 struct GLES3Device::Impl {
+    bool abandoned = false;
     Pool<GpuMesh> meshes;
     Pool<GpuTexture> textures;
     Pool<GpuTarget> targets;
@@ -309,8 +310,11 @@ GLES3Device::GLES3Device() : impl_(std::make_unique<Impl>()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
+void GLES3Device::Abandon() { impl_->abandoned = true; }
+
 GLES3Device::~GLES3Device() {
     auto& d = *impl_;
+    if (d.abandoned) return;
     for (auto& m : d.meshes.items) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
