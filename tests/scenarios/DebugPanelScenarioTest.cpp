@@ -3,6 +3,7 @@
 #include "_Game/Menus/MenuStart.h"
 #include "_Game/debug/PuzzleDebugSection.h"
 #include "_Game/level/LevelDebug.h"
+#include "_Game/tile_puzzle/PuzzleDifficulty.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedTouches.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "tests/scenarios/PuzzleRig.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -102,6 +104,19 @@ TEST_F(DebugPanelOverPuzzle, SolveFinishesThePictureAsALastDragWould) {
     EXPECT_TRUE(IsRowColumnPermutation(rig.grid()));
     EXPECT_EQ(rig.completions.size(), 1u);
     EXPECT_FALSE(Game::Debug::SolvePuzzle(*rig.puzzle)) << "a finished picture has nothing to solve";
+}
+
+TEST_F(DebugPanelOverPuzzle, ThePuzzleSectionCountsTheDragsMadeAgainstTheFewest) {
+    using Game::Scripts::TilePuzzle::PuzzleDifficulty;
+    const int fewest = PuzzleDifficulty::MinimumDrags(rig.grid());
+    ASSERT_GT(fewest, 0);
+    EXPECT_EQ(Game::Debug::DragsLine(*rig.puzzle), fmt::format("Drags: 0 made, {0} at least (as dealt), {0} still needed", fewest));
+    runner.RunFrames(rig.Drag({0, 0}, DragMode::Vertical, 2));
+    runner.RunFor(0.5f);
+    runner.RunFrames(rig.Drag({1, 2}, DragMode::Horizontal, 0.2f));  // let go early: a drag all the same
+    runner.RunFor(0.5f);
+    EXPECT_EQ(Game::Debug::DragsLine(*rig.puzzle), fmt::format("Drags: 2 made, {} at least (as dealt), {} still needed", fewest,
+                                                               PuzzleDifficulty::MinimumDrags(rig.grid())));
 }
 
 TEST_F(DebugPanelOverPuzzle, ShuffleScramblesAgain) {
