@@ -79,6 +79,27 @@ TEST_F(CameraTest, PointsOnAScreenRayProjectBackToThatPixel) {
     EXPECT_NEAR(p.y, 1500, 0.05);
 }
 
+// A lens shift moves the picture, not the camera: what lies ahead is drawn off centre, in both
+// projections, and a screen ray still passes through what is drawn at its pixel.
+TEST_F(CameraTest, ALensShiftDrawsTheAxisOffCentreAndRaysFollowIt) {
+    for (bool ortho : {false, true}) {
+        SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+        camera->SetOrthographic(ortho);
+        camera->SetLensShift({0.1f, -0.25f});
+        const Vector3 ahead = camera->WorldToViewportPoint({1, 2, 0});
+        EXPECT_NEAR(ahead.x, 0.6f, 1e-4f);
+        EXPECT_NEAR(ahead.y, 0.25f, 1e-4f);
+        for (Vector3 world : {Vector3(3, -1, 4), Vector3(-2, 5, 20)}) {
+            const Vector3 screen = camera->WorldToScreenPoint(world);
+            const Ray ray = camera->ScreenPointToRay(screen);
+            const Vector3 along = ray.origin + glm::normalize(ray.direction) * glm::dot(world - ray.origin, glm::normalize(ray.direction));
+            ExpectNear(along, world, 2e-2f);
+        }
+    }
+    camera->SetLensShift({0, 0});
+    camera->SetOrthographic(false);
+}
+
 TEST_F(CameraTest, ViewportRectMapsScreenPointsIntoIt) {
     camera->SetRect({0.5f, 0, 0.5f, 0.5f});
     EXPECT_EQ(camera->pixelRect(), Rect(540, 0, 540, 960));
