@@ -1,16 +1,24 @@
 #include "_Game/Menus/MenuDefeat.h"
 
+#include "MorvalenTools/localization/Strings.h"
+#include "MorvalenTools/localization/StringsCheck.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Menus {
 
 TF_REGISTER_TYPE(MenuDefeat, "MenuDefeat", "Menus.MenuDefeat");
 
+namespace {
+[[maybe_unused]] const bool kKeys = MorvalenTools::Localization::DeclareKeys(
+    {"menu.defeat.fell", "menu.defeat.oneLeft", "menu.defeat.manyLeft", "menu.defeat.help"});
+}
+
 std::string MenuDefeat::Reason(int enemiesLeft) {
-    const char* help = "Solve faster: every join is a blow!";
-    if (enemiesLeft <= 0) return std::string("Your hero fell.\n") + help;
-    if (enemiesLeft == 1) return std::string("One enemy was left standing.\n") + help;
-    return std::to_string(enemiesLeft) + " enemies were too many.\n" + help;
+    using MorvalenTools::Localization::Strings;
+    const std::string why = enemiesLeft <= 0   ? Strings::Get("menu.defeat.fell")
+                            : enemiesLeft == 1 ? Strings::Get("menu.defeat.oneLeft")
+                                               : Strings::Format("menu.defeat.manyLeft", enemiesLeft);
+    return why + "\n" + Strings::Get("menu.defeat.help");
 }
 
 void MenuDefeat::SetEnemiesLeft(int enemiesLeft) {
