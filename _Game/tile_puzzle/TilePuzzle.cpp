@@ -154,11 +154,25 @@ void TilePuzzle::InitLevel(int level) {
                  tileFaceMaterial.asset(), tileMaterial.asset());
     _grid->Shuffle(level);
     _grid->InitPositions();
+    LogDeal();
     _minimumDrags = PuzzleDifficulty::MinimumDrags(*_grid);
     _dragsMade = 0;
     ++_deals;
     _completed = false;
     _ready = true;
+}
+
+void TilePuzzle::LogDeal() const {
+    // One line per picture: which one, and the scramble (the picture's row and column at each place),
+    // so that a seed's deals can be compared between runs.
+    std::string rows, columns;
+    for (int r = 0; r < _grid->Height(); ++r)
+        if (Tile* t = _grid->GetTile(0, r)) rows += (rows.empty() ? "" : " ") + std::to_string(t->CorrectPosition().y);
+    for (int c = 0; c < _grid->Width(); ++c)
+        if (Tile* t = _grid->GetTile(c, 0)) columns += (columns.empty() ? "" : " ") + std::to_string(t->CorrectPosition().x);
+    const std::string& path = _weaponData ? _weaponData->assetPath() : std::string();
+    tf::Log::Infof("[TilePuzzle] dealt {} {}x{}: rows {}, columns {}", path.substr(path.find_last_of('/') + 1),
+                   _grid->Width(), _grid->Height(), rows, columns);
 }
 
 void TilePuzzle::DisablePuzzle() {

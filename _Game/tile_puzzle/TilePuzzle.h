@@ -155,6 +155,7 @@ public:
 
 private:
     void InitLevel(int level);
+    void LogDeal() const;
     tf::Transform* BackPlane() const;
     void CaptureVerticalTiles() { CaptureTiles(DragMode::Vertical); }
     void CaptureHorizontalTiles() { CaptureTiles(DragMode::Horizontal); }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -225,6 +226,46 @@ TEST(GameCommandLine, TheWindowDealsAFreshSeedAndEscapeQuits) {
     EXPECT_EQ(escaped.code, 0) << escaped.output;
     EXPECT_EQ(escaped.output.find("killed"), std::string::npos) << escaped.output;
     EXPECT_NE(escaped.output.find("tileforge: ran"), std::string::npos) << escaped.output;
+    // Quitting the window leaves no error behind.
+    for (const Outcome* o : {&a, &b, &escaped}) EXPECT_EQ(o->output.find("[error]"), std::string::npos) << o->output;
+}
+
+// The "dealt" lines of a run: the picture and its scramble, in order.
+std::vector<std::string> Deals(const std::string& output) {
+    std::vector<std::string> deals;
+    const std::regex dealt("\\[TilePuzzle\\] dealt ([^\\n]*)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), dealt); it != std::sregex_iterator(); ++it)
+        deals.push_back((*it)[1]);
+    return deals;
+}
+
+TEST(GameCommandLine, TheSeedDealsTheScramblesAndNoPictureComesTwiceInARow) {
+    tf::test::TempDir dir;
+    int runs = 0;
+    auto firstDeal = [&](int seed) {
+        const Outcome r = Game("--headless --level 3 --frames 200 --seed " + std::to_string(seed) + " --data " +
+                                   dir.File("s" + std::to_string(++runs)),
+                               dir.path());
+        const auto deals = Deals(r.output);
+        return deals.empty() ? std::string() : deals.front();
+    };
+    const std::string five = firstDeal(5);
+    ASSERT_FALSE(five.empty());
+    EXPECT_EQ(firstDeal(5), five) << "one seed deals the same";
+    EXPECT_NE(firstDeal(6), five) << "another seed deals another scramble";
+
+    // The bot plays from the tutorial on: from level to level and within each, a new picture every time.
+    for (int seed : {1, 2, 3}) {
+        const Outcome r = Game("--headless --autoplay --frames 7000 --seed " + std::to_string(seed) + " --data " +
+                                   dir.File("p" + std::to_string(seed)),
+                               dir.path());
+        const auto deals = Deals(r.output);
+        ASSERT_GE(deals.size(), 5u) << r.output;
+        for (std::size_t i = 1; i < deals.size(); ++i) {
+            const std::string name = deals[i].substr(0, deals[i].find(' '));
+            EXPECT_NE(name, deals[i - 1].substr(0, deals[i - 1].find(' '))) << "seed " << seed << ", deal " << i;
+        }
+    }
 }
 
 }  // namespace

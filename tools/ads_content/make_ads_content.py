@@ -153,11 +153,12 @@ write("Prefabs/Ads/TestBanner.prefab.json", obj("TestBanner", [
     ], oid=strip),
 ]))
 
-# The Ad badge is sized to the strip: its height follows the strip's (stretch vertically).
+# The Ad badge keeps its shape: the strip's own height less a margin, centred, however much taller a
+# safe area below makes the strip.
 banner = json.load(open(os.path.join(GAME, "Prefabs/Ads/TestBanner.prefab.json")))
 for child in banner["children"][0]["children"][0]["children"]:
     if child["name"] == "Badge":
-        child["components"][0] = rect((0, 0), (0, 1), (0, 0.5), (36, 0), (150, -24))
+        child["components"][0] = rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (150, 106))
 write("Prefabs/Ads/TestBanner.prefab.json", banner)
 
 # ---- the count-down before an automatic ad -----------------------------------------------------------------

@@ -42,6 +42,14 @@ C = {k: hex_color(v) for k, v in {
 }.items()}
 
 
+# The track's top faces the sun (#FFF4E0, intensity 1) and takes the sky's ambient (0.21, 0.23, 0.26) as
+# well, which would turn the path a pale yellow: its colours are divided by that light so that on screen
+# it reads as the warm sand of the style guide (#E8C987, darker edges and stones).
+LIT_TOP = (1.0 + 0.21, 0.957 + 0.23, 0.878 + 0.26)
+for _name in ("path", "path_edge", "path_stone", "stone_light"):
+    C[_name] = tuple(min(1.0, c / lit) for c, lit in zip(C[_name], LIT_TOP))
+
+
 def jittered_row(rng, count, amplitude):
     return [rng.uniform(-amplitude, amplitude) for _ in range(count)]
 
