@@ -4,6 +4,7 @@
 // most 5 us for the hit test of one touch.
 //   cmake --preset release && cmake --build build/release --target ui_bench
 //   build/release/bench/ui_bench
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
@@ -85,6 +86,7 @@ void BM_UiFrameUnchanged(benchmark::State& state) {
     state.counters["rebatched"] = UiModule::current()->stats().rebatchedCanvases;
 }
 BENCHMARK(BM_UiFrameUnchanged)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_UiFrameUnchanged, "cpu_time <= 0.2 ms");
 
 void BM_UiFrameAllTextChanged(benchmark::State& state) {
     Menu menu;
@@ -101,6 +103,7 @@ void BM_UiFrameAllTextChanged(benchmark::State& state) {
     state.counters["vertices"] = UiModule::current()->stats().vertices;
 }
 BENCHMARK(BM_UiFrameAllTextChanged)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_UiFrameAllTextChanged, "cpu_time <= 1 ms");
 
 void BM_UiHitTest(benchmark::State& state) {
     Menu menu;
@@ -112,6 +115,7 @@ void BM_UiHitTest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiHitTest)->Unit(benchmark::kNanosecond);
+TF_BENCH_TARGET(BM_UiHitTest, "cpu_time <= 5 us");
 
 }  // namespace
 

@@ -13,9 +13,9 @@ packages=(
   libtinygltf-dev
   libvorbis-dev
   optipng
-  xvfb xdotool
+  xvfb xdotool valgrind
   python3 python3-matplotlib
-  emscripten nodejs dpkg-dev chromium
+  emscripten nodejs dpkg-dev chromium brotli openssl
 )
 
 missing=()

@@ -2,18 +2,27 @@
 
 #include "MorvalenTools/save/FileConfiguration.h"
 #include "MorvalenTools/save/SafeFile.h"
+#include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/BinaryEncoding.h"
 #include "engine/reflect/JsonOverwriter.h"
 #include "engine/reflect/JsonWriter.h"
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace MorvalenTools::Core::Save {
 
 namespace fs = std::filesystem;
 
 namespace {
+// Files whose last write failed (reported when they started failing).
+std::set<std::string>& FailingPaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+[[maybe_unused]] const bool kForget = (tf::EngineLoop::AtShutdown([] { FailingPaths().clear(); }), true);
 
 constexpr int kMaxIncrementTries = 1000;
 
@@ -94,10 +103,12 @@ bool SerializationManager::WriteResolved(std::string_view bytes, const std::stri
     }
     std::string error;
     if (!SafeFile::Write(path, bytes, error)) {
-        // The game goes on with its values in memory; the next save tries again.
-        tf::Log::Errorf("[Save] Error, fail to write file at {}: {}", path, error);
+        // The game goes on with its values in memory; the next save tries again, and a file that keeps
+        // failing is reported once, not at every save.
+        if (FailingPaths().insert(path).second) tf::Log::Errorf("[Save] Error, fail to write file at {}: {}", path, error);
         return false;
     }
+    if (FailingPaths().erase(path) > 0) tf::Log::Infof("[Save] {} is written again", path);
     return true;
 }
 

@@ -16,16 +16,17 @@ void MenuStart::OnShowStart() {
     Menu::OnShowStart();
     // Drawn from this frame on: the start-up measure ends here.
     MorvalenFramework::AppStarter::ReportStartMenuShown();
-    if (tf::Button* button = _button.get()) button->interactable = true;
+    // The tap is taken from the first frame the menu is drawn, while it fades in: the level's sequence
+    // goes on at that touch, so a click dropped here would leave the menu over a running level.
+    if (tf::Button* button = _button.get()) {
+        button->interactable = true;
+        button->onClick.Clear();
+        button->onClick.Add(this, &MenuStart::End);
+    }
     if (tf::Text* text = _levelText.get()) {
         const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
         text->SetText(fmt::format("Level {}", (save ? save->level : 0) + 1));
     }
-}
-
-void MenuStart::OnShowEnd() {
-    Menu::OnShowEnd();
-    if (tf::Button* button = _button.get()) button->onClick.Add(this, &MenuStart::End);
 }
 
 void MenuStart::End() {

@@ -1,5 +1,5 @@
 // MenuStart: the start screen that waits for the player's tap. The whole screen is its button; the
-// first click raises OnStart once (its subscribers are then dropped) and hides the menu. The level
+// first click, from the moment it starts showing, raises OnStart once (its subscribers are then dropped) and hides the menu. The level
 // number is shown when the menu starts showing.
 //   MenuStart::Instance()->OnStart.Add([this] { StartRun(); });   MenuStart::Instance()->Show();
 #pragma once
@@ -27,7 +27,6 @@ public:
 
 protected:
     void OnShowStart() override;
-    void OnShowEnd() override;
 
 private:
     void End();

@@ -34,17 +34,4 @@ void MenuVictory::OnShowStart() {
     Game::Scripts::Sound::GameSoundEvents::Victory().Invoke();
 }
 
-void MenuVictory::OnShowEnd() {
-    Menu::OnShowEnd();
-    if (!_button) return;
-    _button->Clicked.Remove(this, &MenuVictory::End);  // left by a show that was hidden without a tap
-    _button->Clicked.Add(this, &MenuVictory::End);
-}
-
-void MenuVictory::End() {
-    if (_button) _button->Clicked.Clear();
-    Game::Scripts::Sound::GameSoundEvents::ButtonClick().Invoke();
-    Hide();
-}
-
 }  // namespace Menus

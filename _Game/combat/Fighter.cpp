@@ -4,6 +4,7 @@
 #include "_Game/combat/HealthBar.h"
 #include "_Game/combat/HitBox.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -13,6 +14,7 @@
 #include "engine/ragdoll/Puppet.h"
 #include "engine/ragdoll/PuppetRig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game::Scripts::Combat {
@@ -45,6 +47,9 @@ void Fighter::BuildHitBoxes() {
     if (!rig) return;
     tf::Transform* model = rig->transform();
     const auto muscles = tf::PuppetRig::Humanoid();
+    // On their own layer, which meets only the attack spheres': never their own ragdoll, each other,
+    // the ground or props (Resources/TagsAndLayers.json).
+    const int hitBoxLayer = std::max(0, tf::LayerMask::NameToLayer("HitBox"));
     for (int i = 0; i < static_cast<int>(muscles.size()); ++i) {
         const tf::PuppetMuscleDef& m = muscles[static_cast<std::size_t>(i)];
         tf::Transform* bone = FindBone(model, m.bone);
@@ -52,6 +57,7 @@ void Fighter::BuildHitBoxes() {
         tf::GameObject* box = tf::GameObject::Create("HitBox");
         box->transform()->SetParent(bone, false);
         box->SetTag("HitBox");
+        box->SetLayer(hitBoxLayer);
         tf::Transform* end = m.endBone ? FindBone(model, m.endBone) : nullptr;
         if (end && m.shape != tf::ColliderShape::Box) {
             const tf::Vector3 to = end->localPosition();

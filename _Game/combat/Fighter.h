@@ -7,7 +7,8 @@
 // collider, so it never fights its own ragdoll); while it is dynamic the fighter keeps it on the ground
 // it started on, with gravity and ground friction of its own. `puppet` is the active ragdoll of the
 // model below; on Awake the fighter gives every muscle's bone a HitBox with a trigger capsule of the
-// muscle's shape, tagged "HitBox" (ragdoll bodies carry no collider components of their own).
+// muscle's shape, tagged "HitBox" on the layer "HitBox", which meets only the attack spheres' layer
+// (ragdoll bodies carry no collider components of their own).
 #pragma once
 
 #include "engine/core/Event.h"

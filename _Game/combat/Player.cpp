@@ -1,5 +1,8 @@
 #include "_Game/combat/Player.h"
 
+#include "_Game/combat/ScreenFlash.h"
+#include "_Game/services/Haptics.h"
+
 #include "MorvalenTools/camera/CameraManager.h"
 #include "_Game/combat/AttackSphere.h"
 #include "_Game/combat/CombatManager.h"
@@ -356,6 +359,9 @@ tf::Routine Player::MegaAttack(std::shared_ptr<WeaponData> weaponData) {
     _timeTween.Kill();
     _timeTween = tf::Tweens::Value(0.5f, 1.f, 0.1f, [](float s) { tf::Time::SetTimeScale(s); })->SetUpdate(true);
     if (tf::FeedbackPlayer* fx = megaAttackFeedbacks.get()) fx->PlayFeedbacks();
+    // The impact: a flash over everything and the strongest vibration the game plays.
+    ScreenFlash::Play();
+    ::Haptics::PlayPreset(tf::HapticPreset::HeavyImpact);
     _shake = CameraManager::ShakePlay(Shake::SmoothTypes::EaseInOut, Shake::NoiseTypes::Perlin, {0.5f, 0.5f, 0.5f},
                                       {0, 0, 0}, 5);
     co_await tf::Wait::While([this] { return StateIs(0, MegaTag()); });

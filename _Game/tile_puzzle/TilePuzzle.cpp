@@ -1,6 +1,7 @@
 #include "_Game/tile_puzzle/TilePuzzle.h"
 
 #include "MorvalenTools/core/CoroutineService.h"
+#include "MorvalenTools/layout/ScreenLayout.h"
 #include "MorvalenTools/touch_input/TouchInputHandler.h"
 #include "MorvalenTools/touch_input/TouchManager.h"
 #include "_Game/tile_puzzle/PuzzleDifficulty.h"
@@ -57,6 +58,24 @@ void TilePuzzle::Awake() {
     }
     _grid = std::make_unique<TilesGrid>();
     HidePuzzle(false);
+    FitToLayout();
+}
+
+void TilePuzzle::LateUpdate() { FitToLayout(); }
+
+void TilePuzzle::FitToLayout() {
+    tf::Camera* camera = overlayCamera.get();
+    tf::Transform* spot = spotTransform.get();
+    if (!camera || !spot) return;
+    const auto& layout = MorvalenTools::Layout::ScreenLayout::Current();
+    const float areaWidth = (_puzzleHeight > 0 ? _puzzleWidth / _puzzleHeight : 1.f) * kAreaHeight;
+    const float pixelsPerUnit = std::min(layout.puzzle.width / areaWidth, layout.puzzle.height / kAreaHeight);
+    const float distance = spot->position().z - camera->transform()->position().z;
+    if (!(pixelsPerUnit > 0) || !(distance > 0)) return;
+    const float visibleHeight = layout.screen.height / pixelsPerUnit;
+    camera->SetFieldOfView(2 * std::atan(visibleHeight / (2 * distance)) * tf::Mathf::Rad2Deg);
+    const tf::Vector2 centre = layout.puzzle.center();
+    camera->SetLensShift({centre.x / layout.screen.width - 0.5f, centre.y / layout.screen.height - 0.5f});
 }
 
 void TilePuzzle::OnDestroy() {

@@ -8,6 +8,7 @@
 // other side of it (never past the grid's edges). On release everything snaps to its cell and the new
 // joins fuse. New touch downs are refused until 0.2 s after a release.
 //
+// Where it shows: the screen layout's puzzle rectangle (MorvalenTools/layout/ScreenLayout.h).
 // Scene layout it relies on: the back plane (the tiles' parent, with the collider touches are cast
 // against) is moved onto the unrotated spot and has unit scale; the overlay camera sees it at world
 // y = 0 and not at y = 20. Touches come from the touch manager, so a TouchInputHandler must exist
@@ -144,7 +145,13 @@ public:
     void Visit(tf::FieldVisitor& visitor) override;  // out of line: the referenced classes stay forward-declared
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+
+    // Points the overlay camera so that the puzzle's area fills the screen layout's puzzle rectangle
+    // (ScreenLayout::puzzle): the field of view sizes it, a lens shift places it. Done every frame, so a
+    // new screen, safe area or banner moves the puzzle at once.
+    void FitToLayout();
 
 private:
     void InitLevel(int level);

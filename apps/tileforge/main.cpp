@@ -31,6 +31,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -234,6 +235,24 @@ int main(int argc, char** argv) {
     tf::Application::SetRunMode(o.mode == Mode::Windowed     ? tf::RunMode::Windowed
                                 : o.mode == Mode::Screenshot ? tf::RunMode::Offscreen
                                                              : tf::RunMode::Headless);
+    // The rest of the command line, before the engine (and its audio) starts.
+    std::optional<std::array<float, 4>> safeArea;
+    if (auto insets = cli.Get("safe-area")) {
+        std::array<float, 4> v{};
+        char tail = 0;
+        if (std::sscanf(insets->c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4 ||
+            std::any_of(v.begin(), v.end(), [](float x) { return !(x >= 0 && x < 100000); }))
+            return Fail("--safe-area wants four insets T,B,L,R in pixels, 0 or more (like 120,80,0,0), not " + *insets);
+        safeArea = v;
+    }
+    if (!o.scene.empty() && o.scene != "Demo" && !tool) {
+        const std::string root = tf::EngineRunner::DefaultContentPath(config, *platform);
+        std::error_code ec;
+        fs::path file = fs::path(root.empty() ? "_Game" : root) / "Scenes" / (o.scene + ".scene.json");
+        if (!fs::is_regular_file(file, ec))
+            return Fail("--scene " + o.scene + ": no such scene; there are: " + SceneList(root.empty() ? "_Game" : root));
+    }
+
 #ifdef __EMSCRIPTEN__
     // In the browser main returns into the page's frame loop and its locals are torn down: the runner
     // lives on for the page's lifetime.
@@ -256,11 +275,7 @@ int main(int argc, char** argv) {
     }
 
     if (tf::DebugPanel::kInDevelopmentBuild || cli.Has("debug-panel")) tf::DebugPanel::Attach(runner.loop());
-    if (auto insets = cli.Get("safe-area")) {
-        float t = 0, b = 0, l = 0, r = 0;
-        if (std::sscanf(insets->c_str(), "%f,%f,%f,%f", &t, &b, &l, &r) != 4) return Fail("--safe-area wants T,B,L,R");
-        tf::Screen::SetSafeAreaInsets(t, b, l, r);
-    }
+    if (safeArea) tf::Screen::SetSafeAreaInsets((*safeArea)[0], (*safeArea)[1], (*safeArea)[2], (*safeArea)[3]);
     runner.loop().RunBootHooks();
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {
@@ -269,12 +284,6 @@ int main(int argc, char** argv) {
         std::printf("tileforge: %zu content problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
                     tf::AssetDatabase::ContentRoot().c_str());
         return problems.empty() ? 0 : 1;
-    }
-    if (!o.scene.empty() && o.scene != "Demo") {
-        std::error_code ec;
-        fs::path file = fs::path(tf::AssetDatabase::ContentRoot()) / "Scenes" / (o.scene + ".scene.json");
-        if (!fs::is_regular_file(file, ec))
-            return Fail("--scene " + o.scene + ": no such scene; there are: " + SceneList(tf::AssetDatabase::ContentRoot()));
     }
 
     // Touches: a replay, or the platform's fingers and mouse.

@@ -55,6 +55,43 @@ void TagsAndLayers::Validate(std::vector<std::string>& problems) {
     for (std::string& tag : tags)
         if (!tag.empty() && seen.insert(tag).second) unique.push_back(std::move(tag));
     tags = std::move(unique);
+    auto layerOf = [&](const std::string& name) -> int {
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            if (!name.empty() && layers[i] == name) return static_cast<int>(i);
+        return -1;
+    };
+    for (std::size_t i = 0; i < layerCollisions.size(); ++i) {
+        LayerCollision& c = layerCollisions[i];
+        if (layerOf(c.layer) < 0) {
+            problems.push_back(fmt::format("layerCollisions[{}]: no layer is named \"{}\"; the entry is ignored", i, c.layer));
+            c.layer.clear();
+            continue;
+        }
+        std::erase_if(c.collidesWith, [&](const std::string& name) {
+            if (layerOf(name) >= 0) return false;
+            problems.push_back(fmt::format("layerCollisions[{}]: no layer is named \"{}\"", i, name));
+            return true;
+        });
+    }
+}
+
+std::array<std::uint32_t, 32> TagsAndLayers::CollisionMasks() const {
+    std::array<std::uint32_t, 32> masks;
+    masks.fill(~std::uint32_t{0});
+    auto layerOf = [&](const std::string& name) -> int {
+        for (std::size_t i = 0; i < layers.size() && i < masks.size(); ++i)
+            if (!name.empty() && layers[i] == name) return static_cast<int>(i);
+        return -1;
+    };
+    for (const LayerCollision& c : layerCollisions) {
+        const int a = layerOf(c.layer);
+        if (a < 0) continue;
+        std::uint32_t m = 0;
+        for (const std::string& name : c.collidesWith)
+            if (const int b = layerOf(name); b >= 0) m |= 1u << b;
+        masks[static_cast<std::size_t>(a)] = m;
+    }
+    return masks;
 }
 
 void TagsAndLayers::InstallFromContent() {
@@ -87,9 +124,10 @@ void TagsAndLayers::InstallFromContent() {
         table.Validate(problems);
     }
     ContentProblems::Report(file, problems);
+    const std::array<std::uint32_t, 32> collisions = table.CollisionMasks();
     std::array<std::string, LayerMask::kLayerCount> layers;
     for (std::size_t i = 0; i < table.layers.size() && i < layers.size(); ++i) layers[i] = std::move(table.layers[i]);
-    LayerMask::Install(std::move(layers), std::move(table.tags));
+    LayerMask::Install(std::move(layers), std::move(table.tags), collisions);
 }
 
 }  // namespace tf

@@ -116,6 +116,21 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::uint8_t* data, std::size
             error = "only mono or stereo Ogg Vorbis of known length is read";
             return nullptr;
         }
+        // The length comes from the last page's granule position, which any file can lie about: it is
+        // held to a budget before anything is sized from it (a decoded clip is then at most
+        // kStreamAbove seconds at kMaxFrequency).
+        if (info.sample_rate < kMinFrequency || info.sample_rate > kMaxFrequency) {
+            stb_vorbis_close(v);
+            error = "the Ogg Vorbis sample rate " + std::to_string(info.sample_rate) + " is outside " +
+                    std::to_string(kMinFrequency) + " to " + std::to_string(kMaxFrequency) + " Hz";
+            return nullptr;
+        }
+        if (frames > kMaxFrames) {
+            stb_vorbis_close(v);
+            error = "the Ogg Vorbis file says it lasts " + std::to_string(frames / info.sample_rate) +
+                    " s; a sound may last at most " + std::to_string(kMaxFrames / kMinFrequency / 60) + " minutes";
+            return nullptr;
+        }
         clip->channels_ = info.channels;
         clip->frequency_ = static_cast<int>(info.sample_rate);
         clip->frames_ = static_cast<int>(frames);

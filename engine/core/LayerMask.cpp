@@ -18,6 +18,7 @@ struct Table {
     std::array<std::string, LayerMask::kLayerCount> layers;
     std::vector<std::string> tags;
     std::unordered_set<std::string, TagHash, std::equal_to<>> tagSet;
+    std::array<std::uint32_t, LayerMask::kLayerCount> collisions{};
 };
 
 struct State {
@@ -26,6 +27,7 @@ struct State {
     bool loading = false;
     LayerMask::Loader loader = nullptr;
     LayerMask::ContentFolder folder = nullptr;
+    std::uint64_t version = 1;
 };
 
 State& S() {
@@ -33,13 +35,25 @@ State& S() {
     return s;
 }
 
-void Put(std::array<std::string, LayerMask::kLayerCount> layers, std::vector<std::string> tags) {
+std::array<std::uint32_t, LayerMask::kLayerCount> AllMeet() {
+    std::array<std::uint32_t, LayerMask::kLayerCount> all;
+    all.fill(~std::uint32_t{0});
+    return all;
+}
+
+void Put(std::array<std::string, LayerMask::kLayerCount> layers, std::vector<std::string> tags,
+         const std::array<std::uint32_t, LayerMask::kLayerCount>& collisions = AllMeet()) {
     Table t;
+    for (int a = 0; a < LayerMask::kLayerCount; ++a)
+        for (int b = 0; b < LayerMask::kLayerCount; ++b)
+            if ((collisions[static_cast<std::size_t>(a)] >> b & 1u) && (collisions[static_cast<std::size_t>(b)] >> a & 1u))
+                t.collisions[static_cast<std::size_t>(a)] |= 1u << b;
     t.layers = std::move(layers);
     t.tagSet.reserve(tags.size());
     for (std::string& tag : tags) t.tagSet.insert(tag);
     t.tags = std::move(tags);
     S().table = std::move(t);
+    ++S().version;
 }
 
 const Table& Current() {
@@ -72,6 +86,23 @@ std::vector<std::string> LayerMask::DefaultTags() { return {"Untagged", "MainCam
 
 void LayerMask::Install(std::array<std::string, kLayerCount> layers, std::vector<std::string> tags) {
     Put(std::move(layers), std::move(tags));
+}
+
+void LayerMask::Install(std::array<std::string, kLayerCount> layers, std::vector<std::string> tags,
+                        const std::array<std::uint32_t, kLayerCount>& collisions) {
+    Put(std::move(layers), std::move(tags), collisions);
+}
+
+std::uint32_t LayerMask::CollisionMask(int layer) {
+    if (layer < 0 || layer >= kLayerCount) return 0;
+    return Current().collisions[static_cast<std::size_t>(layer)];
+}
+
+const std::array<std::uint32_t, LayerMask::kLayerCount>& LayerMask::CollisionMasks() { return Current().collisions; }
+
+std::uint64_t LayerMask::version() {
+    Current();
+    return S().version;
 }
 
 void LayerMask::SetLoader(Loader loader, ContentFolder folder) {
@@ -111,6 +142,9 @@ bool LayerMask::IsTagDefined(std::string_view tag) {
     return set.find(tag) != set.end();
 }
 
-void LayerMask::Reload() { S().table.reset(); }
+void LayerMask::Reload() {
+    S().table.reset();
+    ++S().version;
+}
 
 }  // namespace tf

@@ -1,13 +1,17 @@
 // LayerMask: the 32 named layers and the list of tags, authored in Resources/TagsAndLayers.json:
 //   { "$type": "TagsAndLayers",
 //     "tags":   ["Untagged", "MainCamera", "Player", "HitBox", "Enemy"],
-//     "layers": ["Default", "", "Ignore Raycast", ...] }     // index = layer number, "" = unnamed
+//     "layers": ["Default", "", "Ignore Raycast", ...],      // index = layer number, "" = unnamed
+//     "layerCollisions": [{"layer": "HitBox", "collidesWith": ["AttackSphere"]}] }
+// A layer listed in layerCollisions meets only the layers it names (a pair meets when both sides allow
+// it); the others meet every layer. The physics world tests no pair that does not meet.
 // The table is installed by the content's reader (engine/assets/TagsAndLayers) at boot, and again when
 // the content folder changes; until then, or without the file, the built-in defaults below apply.
 // A mask is a bit set of layers: GetMask("AnimationRig") = 1 << 8. Queries allocate nothing.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -43,8 +47,15 @@ struct LayerMask {
     // The built-in table, used without a file.
     static std::array<std::string, kLayerCount> DefaultLayers();
     static std::vector<std::string> DefaultTags();
-    // Installs the content's table (tags: unique names, "Untagged" first).
+    // Installs the content's table (tags: unique names, "Untagged" first); `collisions[a]` bit b: layer
+    // a may meet layer b (made symmetric here). Without it every layer meets every layer.
     static void Install(std::array<std::string, kLayerCount> layers, std::vector<std::string> tags);
+    static void Install(std::array<std::string, kLayerCount> layers, std::vector<std::string> tags,
+                        const std::array<std::uint32_t, kLayerCount>& collisions);
+    // The layers `layer` meets (bit b: layer b), and a count that changes whenever the table may have.
+    static std::uint32_t CollisionMask(int layer);
+    static const std::array<std::uint32_t, kLayerCount>& CollisionMasks();
+    static std::uint64_t version();
     // The content's reader: called when the table is needed and the content folder (as `folder` tells
     // it; the core knows no platform) is not the one the table came from.
     using Loader = void (*)();

@@ -17,10 +17,10 @@ std::optional<RaycastHit> HitOf(const PhysicsModule& m, const std::optional<RayH
     return RaycastHit{h->point, h->normal, h->distance, m.ColliderOf(h->collider)};
 }
 
-// The module ready for a query: moved transforms pushed, changes built.
-PhysicsModule* Ready() {
+// The module ready for a query: moved transforms pushed (those of the layers it looks at), changes built.
+PhysicsModule* Ready(int layerMask) {
     auto* m = PhysicsModule::Current();
-    if (m) m->Sync();
+    if (m) m->Sync(layerMask);
     return m;
 }
 
@@ -43,7 +43,7 @@ void Physics::SetQueriesHitTriggers(bool hit) {
 
 std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                            int layerMask, QueryTriggerInteraction triggers) {
-    auto* m = Ready();
+    auto* m = Ready(layerMask);
     if (!m) return std::nullopt;
     Ray ray;
     ray.origin = origin;
@@ -59,7 +59,7 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, in
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
-    auto* m = Ready();
+    auto* m = Ready(layerMask);
     if (!m) return out;
     std::vector<RayHit> hits(8);
     const QueryFilter filter = FilterOf(*m, layerMask, triggers);
@@ -74,7 +74,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 
 int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
                              QueryTriggerInteraction triggers) {
-    auto* m = Ready();
+    auto* m = Ready(layerMask);
     if (!m || results.empty()) return 0;
     auto& scratch = m->hitScratch;
     if (scratch.size() < results.size()) scratch.resize(results.size());
@@ -87,7 +87,7 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, floa
 
 std::optional<RaycastHit> Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    auto* m = Ready();
+    auto* m = Ready(layerMask);
     if (!m) return std::nullopt;
     Ray ray;
     ray.origin = origin;
@@ -98,7 +98,7 @@ std::optional<RaycastHit> Physics::SphereCast(const Vector3& origin, float radiu
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
-    auto* m = Ready();
+    auto* m = Ready(layerMask);
     if (!m) return out;
     std::vector<ColliderId> ids(8);
     const QueryFilter filter = FilterOf(*m, layerMask, triggers);
@@ -113,7 +113,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
 
 int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
                                    int layerMask, QueryTriggerInteraction triggers) {
-    auto* m = Ready();
+    auto* m = Ready(layerMask);
     if (!m || results.empty()) return 0;
     auto& scratch = m->idScratch;
     if (scratch.size() < results.size()) scratch.resize(results.size());
@@ -125,7 +125,7 @@ int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::s
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction triggers) {
-    auto* m = Ready();
+    auto* m = Ready(layerMask);
     if (!m) return false;
     return m->world().OverlapSphere(position, radius, FilterOf(*m, layerMask, triggers), {}) > 0;
 }

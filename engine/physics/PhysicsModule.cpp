@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsModule.h"
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
@@ -95,6 +96,7 @@ ColliderDesc PhysicsModule::DescOf(Collider& c) const {
     d.pose = {t.TransformPoint(c.center()), t.rotation()};
     d.isTrigger = c.isTrigger();
     d.body = FindBody(c);
+    d.layer = c.gameObject()->layer() & 31;
     return d;
 }
 
@@ -103,7 +105,7 @@ void PhysicsModule::Add(Collider& c) {
     ColliderDesc d = DescOf(c);
     ColliderId id = world_.CreateCollider(d);
     c.id_ = id;
-    SlotOf(colliders_, id) = {&c, c.transform(), id, d.body, d.isTrigger, c.transform()->version()};
+    SlotOf(colliders_, id) = {&c, c.transform(), id, d.body, d.isTrigger, d.layer, c.transform()->version()};
 }
 
 void PhysicsModule::Remove(Collider& c, bool endContacts) {
@@ -131,6 +133,7 @@ void PhysicsModule::Changed(Collider& c) {
     world_.SetCollider(c.id_, d);
     e.body = d.body;
     e.trigger = d.isTrigger;
+    e.layer = d.layer;
     e.version = c.transform()->version();
 }
 
@@ -297,9 +300,16 @@ void PhysicsModule::ResolveJoints() {
 
 // ---- the frame ----------------------------------------------------------------------------------------
 
-void PhysicsModule::Sync() {
+void PhysicsModule::Sync(int layerMask) {
+    if (const std::uint64_t v = LayerMask::version(); v != seenLayerVersion_) {
+        seenLayerVersion_ = v;
+        world_.SetLayerCollisions(LayerMask::CollisionMasks());
+    }
+    for (auto& e : colliders_)
+        if (e.collider && (e.collider->gameObject()->layer() & 31) != e.layer) Changed(*e.collider);
     if (Transform::globalVersion() != seenGlobalVersion_) {
-        seenGlobalVersion_ = Transform::globalVersion();
+        bool all = true;
+        const std::uint64_t global = Transform::globalVersion();
         for (auto& e : bodies_) {
             if (!e.rb) continue;
             std::uint64_t v = e.transform->version();
@@ -314,12 +324,17 @@ void PhysicsModule::Sync() {
             if (!e.collider) continue;
             std::uint64_t v = e.transform->version();
             if (v == e.version) continue;
+            if (!(static_cast<std::uint32_t>(layerMask) >> e.layer & 1u)) {
+                all = false;
+                continue;
+            }
             e.version = v;
             const Collider& c = *e.collider;
             const Transform& t = *e.transform;
             world_.SetColliderPose(e.id, {t.TransformPoint(c.center()), t.rotation()},
                                    ShapeQuery::DimsOf(c, t.lossyScale()));
         }
+        if (all) seenGlobalVersion_ = global;
     }
     ResolveJoints();
     world_.Flush();

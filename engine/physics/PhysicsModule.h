@@ -10,6 +10,8 @@
 //     body's object when the collider sits on a child of it), in a fixed order. As usual for collision
 //     messages, disabled behaviours receive them too;
 //   after Update: bodies with interpolation on show their pose between the last two steps;
+//   before each step and query: colliders whose object changed layer are built again, and the layer
+//     collision masks (LayerMask, from the content's TagsAndLayers) reach the world;
 //   any time a collider leaves the world (disabled, deactivated, destroyed): each collider it was
 //     touching gets OnTriggerExit at once. If it comes back still touching, that is a new contact.
 #pragma once
@@ -43,8 +45,9 @@ public:
 
     // One fixed step with its write-back and trigger calls (the loop calls it every fixed step).
     void Step(float seconds);
-    // Pushes moved transforms and builds what changed (before queries and body reads).
-    void Sync();
+    // Pushes moved transforms and builds what changed (before queries and body reads). A query passes
+    // its layer mask: colliders of other layers may wait for the next full sync (the step's).
+    void Sync(int layerMask = ~0);
     // Shows interpolating bodies between their last two poses (the loop calls it after Update).
     void Interpolate();
 
@@ -75,6 +78,7 @@ private:
         ColliderId id;
         BodyId body;
         bool trigger = false;
+        int layer = 0;  // as pushed
         std::uint64_t version = 0;
     };
     struct BodyEntry {
@@ -122,6 +126,7 @@ private:
     std::vector<JointEntry> joints_;
     bool jointsPending_ = false;
     std::uint64_t seenGlobalVersion_ = ~std::uint64_t{0};
+    std::uint64_t seenLayerVersion_ = 0;
     int steps_ = 0;
     int interpolations_ = 0;
     // Kept between steps so that a steady step allocates nothing.

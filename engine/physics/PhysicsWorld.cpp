@@ -60,14 +60,44 @@ btScalar DampingOf(float drag, float dt) {
 
 }  // namespace
 
+namespace {
+// The layers a Bullet object stands for, and the body it is part of (null: none).
+std::uint32_t LayersOf(const btCollisionObject* o, const BodyRec*& body) {
+    switch (o->getUserIndex()) {
+        case kStaticSolid:
+        case kTrigger: {
+            const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+            body = r->body;
+            return 1u << (r->layer & 31);
+        }
+        case kBody: {
+            const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+            body = b;
+            return b->layerBits;
+        }
+    }
+    body = nullptr;
+    return ~std::uint32_t{0};
+}
+}  // namespace
+
 bool SelfCollisionFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-    if (!oa || !ob || oa->getUserIndex() != kBody || ob->getUserIndex() != kBody) return true;
-    const int ga = static_cast<const BodyRec*>(oa->getUserPointer())->desc.selfCollisionGroup;
-    return ga == 0 || ga != static_cast<const BodyRec*>(ob->getUserPointer())->desc.selfCollisionGroup;
+    if (!oa || !ob) return true;
+    const BodyRec* ba = nullptr;
+    const BodyRec* bb = nullptr;
+    std::uint32_t la = LayersOf(oa, ba);
+    const std::uint32_t lb = LayersOf(ob, bb);
+    if (ba && ba == bb) return false;
+    bool meet = false;
+    for (; la && !meet; la &= la - 1) meet = (layerMasks[static_cast<std::size_t>(__builtin_ctz(la))] & lb) != 0;
+    if (!meet) return false;
+    if (oa->getUserIndex() != kBody || ob->getUserIndex() != kBody) return true;
+    const int ga = ba->desc.selfCollisionGroup;
+    return ga == 0 || ga != bb->desc.selfCollisionGroup;
 }
 
 PhysicsWorld::Impl::Impl() {
@@ -142,6 +172,7 @@ void PhysicsWorld::Impl::Resolve(ColliderRec& r) {
     Detach(r);
     r.body = bodies.Get(r.desc.body);
     r.trigger = r.desc.isTrigger;
+    r.layer = r.desc.layer & 31;
     r.dims = r.desc.dims;
     r.shape = MakeShape(r.dims);
     if (r.trigger || !r.body) {
@@ -197,7 +228,10 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
 
     float volume = 0;
     Vector3 com{0}, centroid{0};
+    b.layerBits = 0;
     for (ColliderRec* s : b.solids) {
+        s->layer = s->desc.layer & 31;
+        b.layerBits |= 1u << s->layer;
         const ShapeDims& d = s->desc.dims;
         if (!s->shape || !d.SameAs(s->dims)) s->shape = MakeShape(d);
         s->dims = d;
@@ -341,6 +375,16 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
         m.ApplyBodySettings(b);
         if (b.inWorld && !b.kinematic) b.body->activate(true);
     });
+}
+
+void PhysicsWorld::SetLayerCollisions(const std::array<std::uint32_t, 32>& masks) {
+    Impl& m = *impl_;
+    if (masks == m.selfFilter.layerMasks) return;
+    m.selfFilter.layerMasks = masks;
+    // Pairs are made when proxies enter the broadphase: everything goes in again under the new masks.
+    m.colliders.ForEach([&](ColliderRec& c) { c.dirty = true; });
+    m.bodies.ForEach([&](BodyRec& b) { b.dirty = true; });
+    m.dirty = true;
 }
 
 int PhysicsWorld::colliderCount() const { return impl_->colliders.live; }

@@ -23,6 +23,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ShapeQuery.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -30,12 +32,14 @@
 namespace tf {
 
 // A collider: its shape in world units, the world pose of the shape's centre, and the body it moves
-// with (none: static). A trigger takes no contact and only reports touches.
+// with (none: static). A trigger takes no contact and only reports touches. Two colliders are tested
+// against each other only when their layers meet (SetLayerCollisions) and they are not parts of one body.
 struct ColliderDesc {
     ShapeDims dims{ColliderShape::Box};
     PhysicsPose pose;
     bool isTrigger = false;
     BodyId body;
+    int layer = 0;  // 0..31
 };
 
 struct BodyDesc {
@@ -114,6 +118,10 @@ public:
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);
     void SetLayerSource(const ColliderLayers* layers) { layers_ = layers; }
+    // Which layers meet (bit b of masks[a]: layer a meets layer b; kept symmetric by the caller): pairs
+    // that do not meet never reach the narrowphase, touch nothing and report nothing. Queries keep
+    // their own masks. Every layer meets every layer until this is called.
+    void SetLayerCollisions(const std::array<std::uint32_t, 32>& masks);
 
     // ---- colliders ----
     ColliderId CreateCollider(const ColliderDesc& desc);

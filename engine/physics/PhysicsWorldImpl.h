@@ -81,6 +81,7 @@ struct ColliderRec {
     ColliderDesc desc;
     BodyRec* body = nullptr;  // as built
     bool trigger = false;     // as built
+    int layer = 0;            // as built
     bool dirty = true;        // attachment and shape to be built again
     ShapeDims dims{ColliderShape::Box};
     std::unique_ptr<btCollisionShape> shape;
@@ -106,6 +107,7 @@ struct BodyRec {
     bool dirty = true;
     bool inWorld = false;
     bool kinematic = false;
+    std::uint32_t layerBits = 0;  // the layers of its solids, as built (none: it meets nothing)
     bool built = false;
     std::optional<Vector3> movePos;
     std::optional<Quaternion> moveRot;
@@ -163,8 +165,12 @@ private:
     std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> dropped_;
 };
 
-// Bodies of one non-zero BodyDesc::selfCollisionGroup never meet (a ragdoll's own parts).
+// Which proxies become pairs: their kinds' groups, their layers (the layer collision masks), never two
+// parts of one body (a trigger riding a body and the body, or two such triggers), and never two bodies
+// of one non-zero BodyDesc::selfCollisionGroup (a ragdoll's own parts).
 struct SelfCollisionFilter final : btOverlapFilterCallback {
+    std::array<std::uint32_t, 32> layerMasks;
+    SelfCollisionFilter() { layerMasks.fill(~std::uint32_t{0}); }
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 

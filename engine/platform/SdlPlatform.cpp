@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SdlHaptics.h"
 
 #include <SDL2/SDL.h>
 
@@ -80,10 +81,13 @@ bool SdlPlatform::OpenWindow(const WindowConfig& config) {
     if (config.offscreen || !config.vsync) SDL_GL_SetSwapInterval(0);
     RefreshSize();
     nextFrame_ = std::chrono::steady_clock::now();
+    // A window is a player's session: its vibrations reach the device when it has a motor.
+    if (!config.offscreen) InstallDeviceHaptics();
     return true;
 }
 
 void SdlPlatform::CloseWindow() {
+    if (window_ && !config_.offscreen) RemoveDeviceHaptics();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -162,7 +166,11 @@ void SdlPlatform::PumpEvents(std::vector<AppEvent>& out) {
                 if (e.key.keysym.sym == SDLK_F12) screenshotRequested.Invoke();
                 if (e.key.keysym.sym == SDLK_F1) debugPanelRequested.Invoke();
                 if (keys_.size() < 64) keys_.push_back(static_cast<int>(e.key.keysym.sym));
+#ifndef __EMSCRIPTEN__
+                // A page cannot quit: its loop would stop and leave the last frame standing. The
+                // browser's own back button leaves the page, and the page writes the saves first.
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({AppEventType::Back});
+#endif
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

@@ -249,6 +249,16 @@ struct GLES3Device::Impl {
     bool frontCW = true;
 
     // ---- resources ----
+    // True when `h` holds a slot of this context (a lost context bumps the generation).
+    bool Current(const GpuHandle& h) const { return h && h.device == generation; }
+    // Gives `h` a new slot in `pool` unless it holds one of this context; true when it did.
+    template <class T> bool Claim(GpuHandle& h, Pool<T>& pool) {
+        if (Current(h)) return false;
+        h = {};
+        h.id = pool.Add();
+        h.device = generation;
+        return true;
+    }
     GLuint TextureFor(const Texture* t);
     GpuTarget& TargetFor(const RenderTexture& rt);
     GpuMesh& MeshFor(const Mesh& mesh);
@@ -507,12 +517,7 @@ GLuint GLES3Device::Impl::TextureFor(const Texture* t) {
     GpuHandle& h = t->gpu();
     if (t->isRenderTexture()) return TargetFor(static_cast<const RenderTexture&>(*t)).color;
     const auto& tex = static_cast<const Texture2D&>(*t);
-    if (!h || h.device != generation) {
-        h = {};
-        h.id = textures.Add();
-        h.device = generation;
-        glGenTextures(1, &textures[h.id].tex);
-    }
+    if (Claim(h, textures)) glGenTextures(1, &textures[h.id].tex);
     GLuint id = textures[h.id].tex;
     if (h.uploadedVersion != t->version()) {
         h.uploadedVersion = t->version();
@@ -528,11 +533,7 @@ GLuint GLES3Device::Impl::TextureFor(const Texture* t) {
 
 GpuTarget& GLES3Device::Impl::TargetFor(const RenderTexture& rt) {
     GpuHandle& h = rt.gpu();
-    if (!h || h.device != generation) {
-        h = {};
-        h.id = targets.Add();
-        h.device = generation;
-    }
+    Claim(h, targets);
     GpuTarget& g = targets[h.id];
     if (g.fbo && g.width == rt.width() && g.height == rt.height() && h.uploadedVersion == rt.version()) return g;
     h.uploadedVersion = rt.version();
@@ -563,10 +564,7 @@ GpuTarget& GLES3Device::Impl::TargetFor(const RenderTexture& rt) {
 
 GpuMesh& GLES3Device::Impl::MeshFor(const Mesh& mesh) {
     GpuHandle& h = mesh.gpu();
-    if (!h || h.device != generation) {
-        h = {};
-        h.id = meshes.Add();
-        h.device = generation;
+    if (Claim(h, meshes)) {
         GpuMesh& g = meshes[h.id];
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -891,7 +889,7 @@ bool GLES3Device::ReadPixels(const RenderTexture* target, Bitmap& out) {
 
 void GLES3Device::Release(GpuResourceKind kind, GpuHandle& handle) {
     auto& d = *impl_;
-    if (!handle || handle.device != d.generation) {
+    if (!d.Current(handle)) {
         handle = {};
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/FontTables.h"
 
 #include <stb/stb_truetype.h>
 
@@ -25,15 +26,13 @@ constexpr float kDistScale = float(kOnEdge) / kPadding;
 constexpr int kSolid = 4;  // the solid patch in the corner
 
 std::shared_ptr<Asset> LoadFontFile(const std::string& file, std::string& error) {
-    std::ifstream in(AssetDatabase::ContentRoot() + "/" + file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!AssetDatabase::ReadContentFile(file, text, error)) return nullptr;
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
     auto font = std::make_shared<Font>();
-    if (!font->Load(std::move(bytes))) {
-        error = file + ": not a font";
+    std::string why;
+    if (!font->Load(std::move(bytes), &why)) {
+        error = file + ": not a font (" + why + ")";
         return nullptr;
     }
     return font;
@@ -96,9 +95,15 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::string& path) {
     return f;
 }
 
-bool Font::Load(std::vector<std::uint8_t> bytes) {
+bool Font::Load(std::vector<std::uint8_t> bytes, std::string* why) {
     impl_->bytes = std::move(bytes);
-    if (impl_->bytes.empty()) return false;
+    // The glyph reader trusts the file's offsets: every one is checked against the file first.
+    const FontTablesReport tables = CheckFontTables(impl_->bytes.data(), impl_->bytes.size());
+    if (!tables.ok) {
+        if (why) *why = tables.why;
+        impl_->bytes.clear();
+        return false;
+    }
     const int offset = stbtt_GetFontOffsetForIndex(impl_->bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->bytes.data(), offset)) return false;
     impl_->scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, kEmPixels);

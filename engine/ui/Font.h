@@ -24,7 +24,8 @@ public:
     ~Font() override;
 
     // Reads the font file's bytes; false when they are not a font.
-    bool Load(std::vector<std::uint8_t> bytes);
+    // False (with the reason in `why`) when the bytes are not a font the reader can use safely.
+    bool Load(std::vector<std::uint8_t> bytes, std::string* why = nullptr);
     static std::shared_ptr<Font> LoadFromFile(const std::string& path);
 
     struct Glyph {

@@ -73,6 +73,11 @@ TEST(GameCommandLine, EachCommandLineGivesItsExitCodeAndMessage) {
         {"missing content folder", "--headless --content $D/none", 2, "--content $D/none: no such folder"},
         {"missing scene lists the scenes", "--headless --frames 1 --data $D --scene Nope", 2,
          "--scene Nope: no such scene; there are: "},
+        {"missing scene is refused before a window or sound starts", "--scene Nope", 2, "--scene Nope: no such scene"},
+        {"safe area with three insets", "--headless --safe-area 10,20,30", 2,
+         "--safe-area wants four insets T,B,L,R in pixels, 0 or more (like 120,80,0,0), not 10,20,30"},
+        {"safe area with a negative inset", "--headless --safe-area 10,-20,0,0", 2, "not 10,-20,0,0"},
+        {"safe area with a tail", "--headless --safe-area 1,2,3,4px", 2, "not 1,2,3,4px"},
         {"data folder that is a file", "--headless --frames 2 --data $D/file", 0,
          "The data folder $D/file cannot hold saves (it is not a folder)"},
         {"unknown player profile", "--headless --autoplay --autoplay-profile pro", 2,
@@ -91,6 +96,9 @@ TEST(GameCommandLine, EachCommandLineGivesItsExitCodeAndMessage) {
         EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.output;
         EXPECT_NE(r.output.find(expand(c.says)), std::string::npos) << c.name << "\n" << r.output;
         EXPECT_EQ(r.output.find("Cannot open a window"), std::string::npos) << c.name << "\n" << r.output;
+        if (c.code == 2) {
+            EXPECT_EQ(r.output.find("[Audio]"), std::string::npos) << c.name << "\n" << r.output;
+        }
     }
 }
 

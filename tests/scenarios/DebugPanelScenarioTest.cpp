@@ -12,6 +12,7 @@
 #include "tests/render_support/GoldenImage.h"
 #include "tests/render_support/OffscreenRender.h"
 #include "engine/app/EngineRunner.h"
+#include "engine/platform/Screen.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -81,10 +82,15 @@ TEST_F(DebugPanelOverPuzzle, PickingSelectsWhatIsTappedAndTheTapNeverDrags) {
     panel->SetOpen(true);
     ASSERT_TRUE(panel->Press("Inspector", "Pick with a tap"));
     runner.Frame();
-    const tf::Vector2Int top(2, 0);
-    ASSERT_FALSE(panel->ContainsPoint(rig.ScreenOfCell(top)));
+    // The back plane above the picture, clear of the panel (which covers the lower part of the screen).
+    tf::Vector2 above(rig.Centre().x, rig.Centre().y + 5 * rig.PixelsPerUnit() + 40);
+    while (panel->ContainsPoint(above) && above.y < tf::Screen::height() - 20) above.y += 20;
+    ASSERT_FALSE(panel->ContainsPoint(above));
     const auto before = Cells(rig.grid());
-    runner.RunFrames(rig.Drag(top, DragMode::Horizontal, 1));
+    rig.touches->Now().Down(0, above);
+    for (int i = 1; i <= 6; ++i) rig.touches->After(1).Move(0, above + tf::Vector2(12.f * static_cast<float>(i), 0));
+    rig.touches->After(1).Up(0);
+    runner.RunFrames(9);
     runner.RunFor(0.5f);
     ASSERT_NE(panel->selected(), nullptr);
     EXPECT_EQ(panel->selected(), rig.plane->gameObject());

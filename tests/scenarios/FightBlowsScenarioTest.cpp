@@ -1,7 +1,11 @@
 // The blows a player sees land: headless, frame by frame, judged by the enemies' health dropping (a blow)
 // and the animation states the player goes through, never by the flags that should cause them.
 // The Arena (two zones of 3 and 2 enemies) for the fight itself, level 1 from launch for the tutorial.
+#include "MorvalenTools/feedbacks/UiFeedback.h"
+#include "MorvalenTools/tutorial/UiTutorialHand.h"
+#include "_Game/Menus/MenuFTUE.h"
 #include "_Game/Menus/MenuStart.h"
+#include "_Game/combat/HitBox.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/combat/CombatManager.h"
 #include "_Game/combat/Enemy.h"
@@ -182,6 +186,50 @@ TEST_F(FightBlows, OnLevelOneTheWaitingPlayerOutlivesAMinuteAndStrikesOnlyAfterT
         watch.Sample(*player);
         return !watch.blows.empty();
     }, 60 * 6)) << "the first join did not turn into a blow";
+}
+
+// A defeat on the tutorial level replays it: the hint and the hand go with the fight, and the replayed
+// start menu shows no trace of them.
+TEST_F(FightBlows, NothingOfTheTutorialSurvivesADefeatAndTheReload) {
+    ZoneTrigger::ResetEnemyCount();
+    runner.loop().RunBootHooks();
+    ASSERT_NE(tf::FileSceneSource::LoadStartScene(), nullptr);
+    touches = tf::Input::SetSource(std::make_unique<tf::ScriptedTouches>());
+    auto startShown = [] {
+        auto* start = Menus::MenuStart::Existing();
+        return start && start->State() == MorvalenTools::Menus::Menu::States::Shown;
+    };
+    ASSERT_TRUE(runner.RunUntil(startShown, 60 * 20));
+    touches->Now().Tap(0, {270, 480});
+    ASSERT_TRUE(runner.RunUntil([&] {
+        manager = tf::FindObjectOfType<CombatManager>();
+        return manager && manager->CurrentZone();
+    }, 60 * 20));
+    runner.RunFor(1.f);
+    auto* ftue = Menus::MenuFTUE::Existing();
+    ASSERT_TRUE(ftue);
+    ASSERT_TRUE(ftue->Ftue1 && ftue->Ftue1->activeInHierarchy()) << "the first hint shows in the first fight";
+    player = manager->GetPlayer();
+    auto* box = player->gameObject()->GetComponentInChildren<HitBox>();
+    ASSERT_TRUE(runner.RunUntil([&] {
+        if (!player->IsDead()) box->Hit({0, 0.1f, 0}, player->maxHealth, true, false);
+        return player->IsDead();
+    }, 60));
+    auto tutorialShows = [&] {
+        auto* menu = Menus::MenuFTUE::Existing();
+        const bool hint = menu && ((menu->Ftue1 && menu->Ftue1->activeInHierarchy()) ||
+                                   (menu->Ftue2 && menu->Ftue2->activeInHierarchy()));
+        auto* layer = MorvalenTools::Menus::Feedbacks::UiFeedback::Instance();
+        auto* hand = layer ? layer->existingTutorialHand() : nullptr;
+        return hint || (hand && hand->IsShowing());
+    };
+    runner.RunFor(1.9f);
+    EXPECT_FALSE(tutorialShows()) << "the hint outlived the defeat";
+    // Defeat menu, its button, the reload: the start menu of the same level again.
+    Game::InstallPuzzleBot(1);
+    ASSERT_TRUE(runner.RunUntil([&] { return startShown() && tf::FindObjectOfType<CombatManager>() != manager; }, 60 * 30));
+    runner.RunFrames(2);
+    EXPECT_FALSE(tutorialShows()) << "the replayed start menu shows the old tutorial";
 }
 
 }  // namespace

@@ -3,12 +3,17 @@
 (_Game/Resources), the test overlays, the banner, the count-down menu and the loading blocker
 (_Game/Prefabs/Ads) and the Ads scene, laid out for the 946 x 2048 reference with match 0.75, and puts
 the Ads scene at the end of the build settings' list. The overlays say plainly that they are test
-advertisements. Run again after a change; the output is committed.   tools/ads_content/make_ads_content.py"""
+advertisements. Run again after a change; the output is committed.   tools/ads_content/regenerate [ROOT]"""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
+from common.ui import v2, col, rect, stretch, obj, scaler  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-GAME = os.path.join(ROOT, "_Game")
+GAME = paths.output_root()
 TITLE_FONT = "Art/Fonts/Quicksand-Bold"
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 DARK = "#1E2A3A"
@@ -22,16 +27,6 @@ def write(rel, data):
         f.write("\n")
 
 
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def col(hexstr, a=1.0):
-    h = hexstr.lstrip("#")
-    return {"r": round(int(h[0:2], 16) / 255, 4), "g": round(int(h[2:4], 16) / 255, 4),
-            "b": round(int(h[4:6], 16) / 255, 4), "a": a}
-
-
 OUTLINE = col(DARK)
 next_id = [0]
 
@@ -39,15 +34,6 @@ next_id = [0]
 def new_id():
     next_id[0] += 1
     return next_id[0]
-
-
-def rect(amin, amax, pivot, pos, size):
-    return {"$type": "RectTransform", "anchorMin": v2(*amin), "anchorMax": v2(*amax), "pivot": v2(*pivot),
-            "anchoredPosition": v2(*pos), "sizeDelta": v2(*size)}
-
-
-def stretch(inset=(0, 0)):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), inset)
 
 
 def centred(pos, size, anchor=(0.5, 0.5)):
@@ -67,22 +53,6 @@ def image(sprite, sliced=True, color="#FFFFFF", alpha=1.0, raycast=False, **extr
          "raycastTarget": raycast}
     d.update(extra)
     return d
-
-
-def obj(name, components, children=(), oid=None, active=True):
-    o = {"name": name, "components": components}
-    if oid is not None:
-        o["$id"] = oid
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def scaler():
-    return {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": v2(946, 2048), "matchWidthOrHeight": 0.75,
-            "physicalUnit": 3, "fallbackScreenDPI": 96, "defaultSpriteDPI": 96, "referencePixelsPerUnit": 100}
 
 
 def canvas(order):
@@ -279,7 +249,7 @@ scene = {"objects": [
 write("Scenes/Ads.scene.json", scene)
 
 settings_path = os.path.join(GAME, "Resources", "BuildSettings.json")
-settings = json.load(open(settings_path))
+settings = json.load(open(paths.input_path(GAME, "Resources/BuildSettings.json")))
 if "Scenes/Ads" not in settings["scenes"]:
     settings["scenes"].append("Scenes/Ads")
     with open(settings_path, "w") as f:

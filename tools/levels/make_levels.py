@@ -2,6 +2,7 @@
 """Writes the game's levels from the table below: each level's scene, its SceneData, its puzzle data,
 the level sequence, and the environment preview scene.
 
+    tools/levels/regenerate [ROOT]                       # the entry point (tools/README.md)
     python3 tools/levels/make_levels.py                  # from the repository root
     python3 tools/levels/make_levels.py --root DIR       # into another content root (tests compare)
     python3 tools/levels/make_levels.py --print-target   # the level count and the target curve, as JSON
@@ -238,10 +239,6 @@ WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Ham
 FIRST_SCENES = ["Scenes/Start"]
 RESET_INDEX = 4
 
-# The fight: the player, the enemies by kind, the zones and the combat manager. Without it (False) a
-# level is its puzzle alone, won after two pictures, seen from a camera over the track's start.
-WITH_COMBAT = True
-
 
 def level_name(index):
     return "Level%02d" % (index + 1)
@@ -288,11 +285,10 @@ def combat(name, row, zones):
     objects = [
         {"name": "CombatManager", "components": [{"$type": "CombatManager", "tilePuzzle": {"$id": 1},
                                                   "puzzleData": "Data/Puzzle/" + name}]},
-        # behind the player and to its left, looking ahead of it down the track
+        # frames the player and the enemies it fights in the screen's free rectangle (the puzzle below)
         {"name": "FollowCamera", "components": [
-            {"$type": "VirtualCamera", "priority": 10, "follow": {"$id": PLAYER_ID}, "lookAt": {"$id": PLAYER_ID},
-             "body": {"followOffset": [-5.5, 4.2, -3.2], "damping": [0.5, 0.6, 0.5], "targetSpace": False},
-             "lookAtOffset": [2.5, 2.6, 0], "lookAtDamping": 0.2, "fieldOfView": 50},
+            {"$type": "FightCamera", "priority": 10, "player": {"$id": PLAYER_ID},
+             "body": {"damping": [0.6, 0.6, 0.6]}},
             {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]},
         {"$prefab": "Prefabs/Combat/Player", "$id": PLAYER_ID, "name": "Player", "position": on_track(0, 0)},
     ]
@@ -338,14 +334,7 @@ def level_scene(index, row):
     ]
     components = [{"$type": "BasicSceneLevel", "$id": 2, "tilePuzzle": {"$id": 1},
                    "tilePuzzleData": "Data/Puzzle/" + name}]
-    if WITH_COMBAT:
-        children.append(combat(name, row, zones))
-    else:
-        # Without the fight: the puzzle alone, won after two pictures, seen over the track's start.
-        components.append({"$type": "PuzzleOnlyLevel", "level": {"$id": 2}, "picturesToWin": 2})
-        children.append({"name": "TrackCamera", "position": on_track(0, -6.0, 5.0), "rotation": [22, TRACK_YAW, 0],
-                         "components": [{"$type": "VirtualCamera", "priority": 10, "fieldOfView": 50},
-                                        {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]})
+    children.append(combat(name, row, zones))
     root = {"name": name, "components": components, "children": children}
     return {"objects": [root]}
 

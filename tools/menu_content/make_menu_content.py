@@ -3,13 +3,18 @@
 (_Game/Data/Animations), the menu tags (_Game/Resources/MenuTags.txt), the MenuGallery scene, the
 end-of-level, currency, effects and options menus (_Game/Prefabs/Menus) and the EndMenus scene, laid
 out for the 946 x 2048 reference with match 0.75. Eases are the Penner curves, sampled into curve keys
-with their slopes. Run again after a change; the output is committed.   tools/menu_content/make_menu_content.py"""
+with their slopes. Run again after a change; the output is committed.   tools/menu_content/regenerate [ROOT]"""
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
+from common.ui import v2, v3, col, rect, stretch, obj, scaler  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-GAME = os.path.join(ROOT, "_Game")
+GAME = paths.output_root()
 FONT = "Art/Fonts/Quicksand-Bold"
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 OUTLINE = {"r": 0.118, "g": 0.165, "b": 0.227, "a": 1}
@@ -61,20 +66,6 @@ def write(rel, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
-
-
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
-
-
-def col(hexstr, a=1.0):
-    h = hexstr.lstrip("#")
-    return {"r": round(int(h[0:2], 16) / 255, 4), "g": round(int(h[2:4], 16) / 255, 4),
-            "b": round(int(h[4:6], 16) / 255, 4), "a": a}
 
 
 # ---- transitions -------------------------------------------------------------------------------------
@@ -137,6 +128,7 @@ ANIMATIONS = {
 for name, data in ANIMATIONS.items():
     write(f"Data/Animations/{name}.json", data)
 
+os.makedirs(os.path.join(GAME, "Resources"), exist_ok=True)
 with open(os.path.join(GAME, "Resources", "MenuTags.txt"), "w") as f:
     f.write("Default\nPopup\nHud\n")
 
@@ -149,15 +141,6 @@ def new_id():
     return next_id[0]
 
 
-def rect(amin, amax, pivot, pos, size):
-    return {"$type": "RectTransform", "anchorMin": v2(*amin), "anchorMax": v2(*amax), "pivot": v2(*pivot),
-            "anchoredPosition": v2(*pos), "sizeDelta": v2(*size)}
-
-
-def stretch():
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
-
-
 def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.07):
     return {"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
             "verticalAlignment": 1, "color": col(color), "wordWrap": True, "raycastTarget": False,
@@ -168,20 +151,6 @@ def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.07):
 def image(sprite, sliced=True, color="#FFFFFF", alpha=1.0, raycast=False):
     return {"$type": "Image", "sprite": sprite, "type": 1 if sliced else 0, "color": col(color, alpha),
             "raycastTarget": raycast}
-
-
-def obj(name, components, children=(), oid=None):
-    o = {"name": name, "components": components}
-    if oid is not None:
-        o["$id"] = oid
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def scaler():
-    return {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": v2(946, 2048), "matchWidthOrHeight": 0.75,
-            "physicalUnit": 3, "fallbackScreenDPI": 96, "defaultSpriteDPI": 96, "referencePixelsPerUnit": 100}
 
 
 def button(name, label, pos, size, primary=True, anim="Data/Animations/ButtonPress"):

@@ -5,13 +5,18 @@ its title card, the main camera, sound and touch input), the templates of the st
 progression, level-progress and test menus (_Game/Prefabs/Menus/<Name>.prefab.json), their UI animations,
 and the framework's settings (_Game/Resources/MorvalenFrameworkSettings.json, _Game/Data/Framework/).
 Laid out for the 946 x 2048 reference with match 0.75, inside the safe area.
-Run again after a change; the output is committed.   tools/start_scene/make_start_scene.py"""
+Run again after a change; the output is committed.   tools/start_scene/regenerate [ROOT]"""
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
+from common.ui import v2, v3, col, rect, stretch, obj, scaler  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-GAME = os.path.join(ROOT, "_Game")
+GAME = paths.output_root()
 FONT = "Art/Fonts/Quicksand-Bold"
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 OUTLINE = {"r": 0.118, "g": 0.165, "b": 0.227, "a": 1}
@@ -28,29 +33,6 @@ def write(rel, data):
         f.write("\n")
 
 
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
-
-
-def col(hexstr, a=1.0):
-    h = hexstr.lstrip("#")
-    return {"r": round(int(h[0:2], 16) / 255, 4), "g": round(int(h[2:4], 16) / 255, 4),
-            "b": round(int(h[4:6], 16) / 255, 4), "a": a}
-
-
-def rect(amin, amax, pivot, pos, size):
-    return {"$type": "RectTransform", "anchorMin": v2(*amin), "anchorMax": v2(*amax), "pivot": v2(*pivot),
-            "anchoredPosition": v2(*pos), "sizeDelta": v2(*size)}
-
-
-def stretch(inset=(0, 0)):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), inset)
-
-
 def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.07, shadow=True):
     return {"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
             "verticalAlignment": 1, "color": col(color), "wordWrap": True, "raycastTarget": False,
@@ -62,22 +44,6 @@ def image(sprite, sliced=True, color="#FFFFFF", alpha=1.0, raycast=False, **extr
     d = {"$type": "Image", "sprite": sprite, "type": 1 if sliced else 0, "color": col(color, alpha), "raycastTarget": raycast}
     d.update(extra)
     return d
-
-
-def obj(name, components, children=(), oid=None, active=True):
-    o = {"name": name, "components": components}
-    if oid is not None:
-        o["$id"] = oid
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def scaler():
-    return {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": v2(946, 2048), "matchWidthOrHeight": 0.75,
-            "physicalUnit": 3, "fallbackScreenDPI": 96, "defaultSpriteDPI": 96, "referencePixelsPerUnit": 100}
 
 
 def canvas(order):

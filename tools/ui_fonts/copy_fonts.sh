@@ -5,10 +5,10 @@
 # Quicksand is under the SIL Open Font License 1.1, which allows shipping it with the game. League
 # Spartan (fonts-league-spartan) is CFF-outlined OpenType, whose curves stb_truetype's distance-field
 # renderer draws with holes, so the TrueType Quicksand Bold takes its place.
-# Run again after a package update; the copies are committed.
+# Run again after a package update (tools/ui_fonts/regenerate [ROOT]); the copies are committed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-out="$here/_Game/Art/Fonts"
+out="${1:-$here/_Game}/Art/Fonts"
 mkdir -p "$out"
 cp /usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf "$out/Quicksand-Medium.ttf"
 cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$out/Quicksand-Bold.ttf"

@@ -59,6 +59,30 @@ TEST_F(LayerMaskTest, AContentFolderDeclaresItsOwnLayersAndTags) {
     EXPECT_EQ(logs.Count(LogLevel::Error, "Resources/TagsAndLayers.json: tags[2]: expected a string"), 1);
 }
 
+TEST_F(LayerMaskTest, ALayerListedInLayerCollisionsMeetsOnlyTheLayersItNamesBothWays) {
+    UseFile(R"({"$type": "TagsAndLayers", "layers": ["Default", "Hit", "Sphere", "Zone"],
+               "layerCollisions": [{"layer": "Hit", "collidesWith": ["Sphere", "Nope"]},
+                                   {"layer": "Zone", "collidesWith": ["Default", "Hit"]},
+                                   {"layer": "Ghost", "collidesWith": []}]})");
+    LogCapture logs;
+    EXPECT_EQ(LayerMask::CollisionMask(1), 1u << 2) << "Hit meets Sphere only";
+    EXPECT_EQ(LayerMask::CollisionMask(2) & 0xF, 0b0111u) << "Sphere meets all but Zone, which does not name it";
+    EXPECT_EQ(LayerMask::CollisionMask(3), 1u) << "Zone names Hit, but Hit does not name Zone";
+    EXPECT_EQ(LayerMask::CollisionMask(0) & 0xF, 0b1101u);
+    EXPECT_EQ(LayerMask::CollisionMask(31) & 0xF, 0b0101u) << "an unlisted layer meets the unrestricted ones";
+    EXPECT_EQ(LayerMask::CollisionMask(32), 0u);
+    EXPECT_EQ(logs.Count(LogLevel::Error, "layerCollisions[0]: no layer is named \"Nope\""), 1);
+    EXPECT_EQ(logs.Count(LogLevel::Error, "layerCollisions[2]: no layer is named \"Ghost\"; the entry is ignored"), 1);
+
+    Application::SetContentPath(SourceContentDir());
+    const int hitBox = LayerMask::NameToLayer("HitBox"), sphere = LayerMask::NameToLayer("AttackSphere");
+    ASSERT_GE(hitBox, 0);
+    ASSERT_GE(sphere, 0);
+    EXPECT_EQ(LayerMask::CollisionMask(hitBox), 1u << sphere) << "the game's hit boxes meet only attack spheres";
+    EXPECT_EQ(LayerMask::CollisionMask(sphere), 1u << hitBox);
+    EXPECT_EQ(LayerMask::CollisionMask(LayerMask::NameToLayer("Zone")), 1u << LayerMask::NameToLayer("Player"));
+}
+
 TEST_F(LayerMaskTest, BadFilesAreReportedAndLeaveUsableLayersAndTags) {
     struct Case {
         const char* json;

@@ -38,8 +38,9 @@ protected:
         fs::create_directories(content.File("Scenes"));
         WriteFile(content.File("Resources/BuildSettings.json"),
                   R"({"$type":"BuildSettings","scenes":["Scenes/Arena"]})");
-        fs::copy_file(SourceContentDir() + "/Resources/TagsAndLayers.json",
-                      content.File("Resources/TagsAndLayers.json"));
+        // Layer 8 named as the game names it, meeting every layer (the game's own table keeps it apart).
+        WriteFile(content.File("Resources/TagsAndLayers.json"),
+                  R"({"$type":"TagsAndLayers","tags":["Untagged","Enemy"],"layers":["Default","","","","","","","","AnimationRig"]})");
         WriteFile(content.File("Scenes/Arena.scene.json"), kArena);
         EngineConfig config = OneStepPerFrame();
         config.contentPath = content.path();

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <array>
+
 namespace tf::test {
 namespace {
 
@@ -85,6 +87,47 @@ TEST(PhysicsWorldTest, AStepReportsTheBodiesItMovedAndTheTriggerContactsThatChan
     EXPECT_EQ(events[0].a, ball) << "the collider made first comes first";
     EXPECT_EQ(events[0].b, zone);
     EXPECT_EQ(world.BodyOf(ball), falling);
+}
+
+// Two triggers riding bodies through one spot: which pairs report, by their layers and their bodies.
+TEST(PhysicsWorldTest, OnlyLayersThatMeetAndPartsOfDifferentBodiesTouch) {
+    struct Case {
+        const char* what;
+        int layerA, layerB;
+        bool sameBody;
+        bool touch;
+    } cases[] = {
+        {"layers that meet", 1, 2, false, true},
+        {"a layer that meets only another", 1, 1, false, false},
+        {"a layer against an unrestricted one that it does not name", 1, 0, false, false},
+        {"unrestricted layers", 0, 3, false, true},
+        {"two parts of one body", 1, 2, true, false},
+    };
+    std::array<std::uint32_t, 32> masks;
+    masks.fill(~0u);
+    masks[1] = 1u << 2;  // 1 meets only 2 (and so nothing else meets 1)
+    for (std::uint32_t& m : masks) m &= ~(1u << 1);
+    masks[2] |= 1u << 1;
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        world.SetLayerCollisions(masks);
+        BodyDesc kinematic;
+        kinematic.isKinematic = true;
+        BodyId a = world.CreateBody(kinematic, {Vector3(0)});
+        BodyId b = c.sameBody ? a : world.CreateBody(kinematic, {Vector3(5, 0, 0)});
+        ColliderDesc da = Ball(Vector3(0), a, true), db = Ball(Vector3(5, 0, 0), b, true);
+        da.layer = c.layerA;
+        db.layer = c.layerB;
+        world.CreateCollider(da);
+        ColliderId moving = world.CreateCollider(db);
+        int began = 0;
+        for (int i = 0; i < 6; ++i) {
+            world.SetColliderPose(moving, {Vector3(5.f - static_cast<float>(i), 0, 0)}, db.dims);
+            world.Step(0.02f);
+            for (const TriggerEvent& e : world.triggerEvents()) began += e.began;
+        }
+        EXPECT_EQ(began, c.touch ? 1 : 0) << c.what;
+    }
 }
 
 TEST(PhysicsWorldTest, DestroyingAColliderNamesThePartnersItWasTouching) {
