@@ -2,7 +2,7 @@
 """Writes the game's levels from the table below: each level's scene, its SceneData, its puzzle data,
 the level sequence, and the environment preview scene.
 
-    tools/levels/regenerate [ROOT]                       # the entry point (tools/README.md)
+    tools/levels/regenerate [OUT]                       # the entry point (tools/README.md)
     python3 tools/levels/make_levels.py                  # from the repository root
     python3 tools/levels/make_levels.py --root DIR       # into another content root (tests compare)
     python3 tools/levels/make_levels.py --print-target   # the level count and the target curve, as JSON
