@@ -37,7 +37,7 @@ LEVELS = [
     {"zones": [["Brute", "Brute"]], "puzzle": 0, "seed": 12},
     {"zones": [["Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 13},
     {"zones": [["Rogue", "Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 14, "enemyHealthScale": 2.0, "enemyDamageScale": 2.0},
-    {"zones": [["Brute", "Brute"], ["Rogue"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 15, "enemyHealthScale": 2.0, "enemyDamageScale": 2.2},
+    {"zones": [["Brute", "Brute"], ["Rogue"], ["Brute", "Rogue"]], "puzzle": 2, "seed": 15, "enemyHealthScale": 2.0, "enemyDamageScale": 2.0},
     {"zones": [["Rogue", "Rogue"], ["Brute", "Heavy"], ["Rogue", "Brute"]], "puzzle": 2, "seed": 16, "enemyHealthScale": 2.0, "enemyDamageScale": 2.0},
     {"zones": [["Brute", "Rogue"], ["Heavy"], ["Rogue", "Brute", "Brute"]], "puzzle": 2, "seed": 17, "enemyHealthScale": 2.0, "enemyDamageScale": 1.5},
     {"zones": [["Brute"], ["Rogue", "Rogue"], ["Heavy", "Brute"], ["Rogue", "Heavy"]], "puzzle": 2, "seed": 18, "enemyHealthScale": 2.0, "enemyDamageScale": 2.4},
