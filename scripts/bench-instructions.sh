@@ -11,7 +11,11 @@ filter="${1:-}"
 bash scripts/deps.sh
 command -v valgrind >/dev/null || { echo "bench-instructions.sh needs valgrind" >&2; exit 1; }
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+programs="$(grep -h '^// target ' bench/*_bench.cpp | sed -n 's|^// target \([^/]*\)/.*|\1|p' | sort -u)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+[ "$jobs" -le 8 ] || jobs=8
+# shellcheck disable=SC2086
+cmake --build --preset release -j "$jobs" --target $programs >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
