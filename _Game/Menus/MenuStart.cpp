@@ -3,6 +3,7 @@
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
 #include "_Game/sound/GameSoundEvents.h"
+#include "engine/app/FrameGovernor.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "framework/AppStarter.h"
 
@@ -26,6 +27,17 @@ void MenuStart::OnShowStart() {
 void MenuStart::OnShowEnd() {
     Menu::OnShowEnd();
     if (tf::Button* button = _button.get()) button->onClick.Add(this, &MenuStart::End);
+    tf::FrameGovernor::Rest(this);
+}
+
+void MenuStart::OnHideStart() {
+    Menu::OnHideStart();
+    tf::FrameGovernor::Wake(this);
+}
+
+void MenuStart::OnDisable() {
+    Menu::OnDisable();
+    tf::FrameGovernor::Wake(this);
 }
 
 void MenuStart::End() {
