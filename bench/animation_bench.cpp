@@ -2,6 +2,7 @@
 //   SevenFighters   the player and six enemies: state machines stepped, clips sampled, poses written to
 //                   the bones and the skinning matrices made (the vertices are skinned on the GPU).
 //                   Target <= 0.3 ms in a release build.
+#include "bench/BenchTarget.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/EngineRunner.h"
@@ -56,6 +57,7 @@ void SevenFighters(benchmark::State& state) {
     state.SetLabel("7 characters, 17 bones each");
 }
 BENCHMARK(SevenFighters)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(SevenFighters, "cpu_time <= 0.3 ms");
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 //   Start32Mixed/openal  the same plus mixing the frame's 1/60 s of output on this thread.
 // On OpenAL the streamed music (_Game/Audio/Music.ogg, when run from the source tree) loops meanwhile.
 // Target <= 0.1 ms per frame. "allocs" counts heap allocations per frame once warm (should be 0).
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
@@ -106,7 +107,10 @@ void Start32(benchmark::State& state, bool openal, bool mix) {
 void BM_Start32(benchmark::State& state) { Start32(state, state.range(0) == 1, false); }
 void BM_Start32Mixed(benchmark::State& state) { Start32(state, true, true); }
 BENCHMARK(BM_Start32)->Arg(0)->Arg(1)->ArgName("openal")->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_Start32, "cpu_time <= 0.1 ms");
+TF_BENCH_TARGET(BM_Start32, "allocs <= 0");
 BENCHMARK(BM_Start32Mixed)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_Start32Mixed, "allocs <= 0");
 
 }  // namespace
 

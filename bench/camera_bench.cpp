@@ -2,6 +2,7 @@
 // blending between two of them, and two shakes composed onto the view. Target: <= 10 us per frame, and
 // no heap allocation in the steady frame (allocs_per_frame).
 #include "MorvalenTools/camera/CameraManager.h"
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraSystem.h"
@@ -75,6 +76,8 @@ void BM_CameraFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_CameraFrame, "cpu_time <= 10 us");
+TF_BENCH_TARGET(BM_CameraFrame, "allocs_per_frame <= 0");
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "_Game/combat/Enemy.h"
 #include "_Game/combat/Player.h"
 #include "_Game/combat/ZoneTrigger.h"
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FileSceneSource.h"
@@ -82,6 +83,7 @@ void FullFightFrame(benchmark::State& state) {
     for (auto _ : state) runner.Frame();
 }
 BENCHMARK(FullFightFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+TF_BENCH_TARGET(FullFightFrame, "cpu_time <= 0.5 ms");
 
 void WholeArena(benchmark::State& state) {
     tf::Log::SetConsoleEnabled(false);
@@ -109,6 +111,7 @@ void WholeArena(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(WholeArena)->Unit(benchmark::kSecond)->Iterations(2);
+TF_BENCH_TARGET(WholeArena, "x_real_time >= 200");
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The engine core's hot paths: a frame of many behaviours, resuming waiting routines, invoking events,
 // destroying behaviours that never started.
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,7 @@ void BM_FrameWithEmptyUpdates(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_FrameWithEmptyUpdates, "ns_per_behaviour <= 20 ns");
 
 struct Waiter : Behaviour {
     Routine Loop() {
@@ -52,6 +54,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_ResumeWaitingRoutines, "ns_per_routine <= 50 ns");
 
 // Peer: 10,000 routines waiting a frame each, against a plain list of 10,000 callbacks called once a
 // frame from one Update (whole frames of each, in one process); prints both per item and the ratio.
@@ -109,6 +112,7 @@ void BM_EventInvokeTenSubscribers(benchmark::State& state) {
     benchmark::DoNotOptimize(listeners[0].sum);
 }
 BENCHMARK(BM_EventInvokeTenSubscribers);
+TF_BENCH_TARGET(BM_EventInvokeTenSubscribers, "cpu_time <= 100 ns");
 
 // Destroying objects whose behaviours have not started yet (made and destroyed within one frame, as a
 // level that is built and torn down at once): each removal from the Start queue is constant time, so

@@ -1,5 +1,6 @@
 // The data layer's costs: loading a scene file and writing and overwriting a save-sized object.
 //   build/release/bench/data_bench
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/SceneLoader.h"
@@ -100,6 +101,7 @@ void BM_LoadScene1000Objects(benchmark::State& state) {
     std::filesystem::remove_all(config.contentPath);
 }
 BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
+TF_BENCH_TARGET(BM_LoadScene1000Objects, "cpu_time <= 10 ms");
 
 // Peer: loading the same 1,000-object scene against a bare JSON parse of its bytes (nlohmann's DOM
 // parser, the library's plain use), alternately in one process; prints both and their ratio.
@@ -164,6 +166,7 @@ void BM_WriteSave(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(JsonWriter::Write(save));
 }
 BENCHMARK(BM_WriteSave)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_WriteSave, "cpu_time <= 20 us");
 
 // Target: <= 20 us.
 void BM_OverwriteSave(benchmark::State& state) {
@@ -176,6 +179,7 @@ void BM_OverwriteSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OverwriteSave)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_OverwriteSave, "cpu_time <= 20 us");
 
 void BM_BinaryRoundTripSave(benchmark::State& state) {
     PlayerSave save;

@@ -9,6 +9,7 @@
 #include "MorvalenTools/feedbacks/UiFeedback.h"
 #include "MorvalenTools/feedbacks/UiFeedbackData.h"
 #include "MorvalenTools/menus/utils/UiPool.h"
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -88,6 +89,7 @@ void BM_FeedbacksBusyFrame(benchmark::State& state) {
     state.counters["live"] = static_cast<double>(busy.layer->MovingObjects().size());
 }
 BENCHMARK(BM_FeedbacksBusyFrame)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_FeedbacksBusyFrame, "cpu_time <= 60 us");
 
 // The same frame with the layer's canvas switched off: the feedbacks' own routines and placement,
 // without the UI module's layout and batching of what they moved.

@@ -6,6 +6,7 @@
 //                          0.3 s of game time, 18 frames) and the level root handed over.
 #include "MorvalenTools/loader/LoaderManager.h"
 #include "MorvalenTools/loader/SceneData.h"
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FileSceneSource.h"
@@ -46,6 +47,7 @@ void SceneLoadAndUnload(benchmark::State& state) {
     }
 }
 BENCHMARK(SceneLoadAndUnload)->Unit(benchmark::kMillisecond);
+TF_BENCH_TARGET(SceneLoadAndUnload, "real_time <= 30 ms");
 
 void LoaderLoadAndUnload(benchmark::State& state) {
     Log::SetConsoleEnabled(false);

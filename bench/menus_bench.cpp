@@ -13,12 +13,13 @@
 #include "_Game/Menus/GalleryMenus.h"
 #include "_Game/Menus/MenuGallery.h"
 #include "_Game/Menus/UiFxMenu.h"
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiParticleAttractor.h"
@@ -64,6 +65,7 @@ void UiAnimations(benchmark::State& state, bool animate) {
 void BM_FrameWith100UiAnimations(benchmark::State& state) { UiAnimations(state, true); }
 void BM_FrameWithoutUiAnimations(benchmark::State& state) { UiAnimations(state, false); }
 BENCHMARK(BM_FrameWith100UiAnimations)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_FrameWith100UiAnimations, "cpu_time <= 30 us over BM_FrameWithoutUiAnimations");
 BENCHMARK(BM_FrameWithoutUiAnimations)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowCachedMenu(benchmark::State& state) {
@@ -90,6 +92,7 @@ void BM_ShowCachedMenu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowCachedMenu)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_ShowCachedMenu, "cpu_time <= 0.2 ms");
 
 // The effects menu with `bursts` reward bursts kept in the air (their attractors never take them).
 void RewardBursts(benchmark::State& state, int bursts) {

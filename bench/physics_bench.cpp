@@ -9,6 +9,7 @@
 //   FrameWithRigsMoving whole headless frames (60 Hz over 50 Hz steps) with the six rigs in motion and
 //                       interpolated: the spread of frame CPU time (a frame runs no step or one).
 //   Raycast100          10,000 rays into a field of 100 mixed colliders, the time per ray.  Target <= 1 us.
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -62,6 +63,7 @@ void Step500Boxes(benchmark::State& state, float sleepThreshold) {
 void BM_Step500Boxes(benchmark::State& state) { Step500Boxes(state, 0.f); }
 void BM_Step500BoxesSleeping(benchmark::State& state) { Step500Boxes(state, 0.005f); }
 BENCHMARK(BM_Step500Boxes)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_Step500Boxes, "cpu_time <= 1 ms");
 BENCHMARK(BM_Step500BoxesSleeping)->Unit(benchmark::kMicrosecond);
 
 // Six chains of 12 boxes joined end to end by cone-twist joints, lying side by side on a ground box.
@@ -109,6 +111,7 @@ void BM_StepJointedAtRest(benchmark::State& state) {
     state.counters["awake"] = Awake(bodies);
 }
 BENCHMARK(BM_StepJointedAtRest)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_StepJointedAtRest, "cpu_time <= 0.05 ms");
 
 void BM_StepJointedInMotion(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
@@ -256,6 +259,7 @@ void BM_Raycast100(benchmark::State& state) {
     state.counters["hit_share"] = static_cast<double>(hits) / kRays;
 }
 BENCHMARK(BM_Raycast100)->Unit(benchmark::kMillisecond);
+TF_BENCH_TARGET(BM_Raycast100, "per_ray <= 1 us");
 
 }  // namespace
 

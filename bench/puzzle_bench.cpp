@@ -7,6 +7,7 @@
 //                           while a row is dragged back and forth, for reference.
 //   cmake --preset release && cmake --build build/release --target puzzle_bench
 //   build/release/bench/puzzle_bench
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -53,6 +54,7 @@ void HeldFrameWithCrossing(benchmark::State& state) {
     tf::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(HeldFrameWithCrossing);
+TF_BENCH_TARGET(HeldFrameWithCrossing, "cpu_time <= 5 us");
 
 void Shuffle(benchmark::State& state) {
     tf::Log::SetConsoleEnabled(false);
@@ -73,6 +75,7 @@ void Shuffle(benchmark::State& state) {
     tf::Log::SetConsoleEnabled(true);
 }
 BENCHMARK(Shuffle);
+TF_BENCH_TARGET(Shuffle, "cpu_time <= 20 us");
 
 void HeldFrameFollowOnly(benchmark::State& state) {
     tf::Log::SetConsoleEnabled(false);

@@ -3,6 +3,7 @@
 //                  clips posed, the targets read, the pins and muscles driven, the physics world
 //                  stepped and the bones written from the bodies. Target <= 0.3 ms in a release build.
 //   SevenPuppetsPhysicsOnly   the same without the animation update (the ragdoll's own share).
+#include "bench/BenchTarget.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/EngineRunner.h"
@@ -71,6 +72,7 @@ void Fight(benchmark::State& state, bool animate) {
 void SevenPuppets(benchmark::State& state) { Fight(state, true); }
 void SevenPuppetsPhysicsOnly(benchmark::State& state) { Fight(state, false); }
 BENCHMARK(SevenPuppets)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(SevenPuppets, "cpu_time <= 0.3 ms");
 BENCHMARK(SevenPuppetsPhysicsOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,8 +3,8 @@
 // one iteration; scripts/bench-instructions.sh counts its instructions under callgrind.
 // The glyphs of every text are still made while the game runs (about two thirds of this count); the
 // target holds once they are baked at build time.
-// target startup_bench/ToStartMenu: <= 250000000 instructions per iteration
-#include "Instructions.h"
+#include "bench/BenchTarget.h"
+#include "bench/Instructions.h"
 #include "_Game/Menus/MenuStart.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/FileSceneSource.h"
@@ -50,6 +50,7 @@ void ToStartMenu(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(ToStartMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
+TF_BENCH_TARGET(ToStartMenu, "instructions <= 250000000");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Touch input's hot paths: the touch manager's frame with a finger held, the input poll, a whole frame.
 #include "MorvalenTools/touch_input/TouchInputHandler.h"
 #include "MorvalenTools/touch_input/TouchManager.h"
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -48,6 +49,7 @@ void BM_UpdateTouchHeldFingerThreeSubscribers(benchmark::State& state) {
     benchmark::DoNotOptimize(rig.subscribers[0].sum);
 }
 BENCHMARK(BM_UpdateTouchHeldFingerThreeSubscribers);
+TF_BENCH_TARGET(BM_UpdateTouchHeldFingerThreeSubscribers, "cpu_time <= 200 ns");
 
 // The input poll of a frame in which the held finger moves.
 void BM_InputPollMovingFinger(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // Target: at most 50 microseconds per frame for all of them.
 //   cmake --preset release && cmake --build build/release --target tween_bench
 //   build/release/bench/tween_bench
+#include "bench/BenchTarget.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
@@ -88,6 +89,7 @@ void BM_TweenFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(fields.data());
 }
 BENCHMARK(BM_TweenFrame)->ArgName("batch")->Arg(25)->Arg(1)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_TweenFrame, "cpu_time <= 50 us");
 
 // The same load with turnover: half-second tweens that each start a new one when they complete, so
 // every frame also makes and frees tweens.

@@ -3,12 +3,12 @@
 // Targets: at most 0.2 ms per frame when nothing changed, at most 1 ms when every label changed, at
 // most 5 us for the hit test of one touch.
 // A menu of 3,200 elements (1,600 panels and labels) with one label changed a frame costs at most 3x
-// the unchanged frame (re-batching is linear in the elements); scripts/bench-instructions.sh counts:
-// target ui_bench/BM_UiBigMenuUnchanged: <= 3000000 instructions per iteration
-// target ui_bench/BM_UiBigMenuOneLabelChanged: <= 9000000 instructions per iteration
+// the unchanged frame (re-batching linear in the elements), counted in instructions by
+// scripts/bench-instructions.sh.
 //   cmake --preset release && cmake --build build/release --target ui_bench
 //   build/release/bench/ui_bench
-#include "Instructions.h"
+#include "bench/BenchTarget.h"
+#include "bench/Instructions.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
@@ -90,6 +90,7 @@ void BM_UiFrameUnchanged(benchmark::State& state) {
     state.counters["rebatched"] = UiModule::current()->stats().rebatchedCanvases;
 }
 BENCHMARK(BM_UiFrameUnchanged)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_UiFrameUnchanged, "cpu_time <= 0.2 ms");
 
 void BM_UiFrameAllTextChanged(benchmark::State& state) {
     Menu menu;
@@ -106,6 +107,7 @@ void BM_UiFrameAllTextChanged(benchmark::State& state) {
     state.counters["vertices"] = UiModule::current()->stats().vertices;
 }
 BENCHMARK(BM_UiFrameAllTextChanged)->Unit(benchmark::kMicrosecond);
+TF_BENCH_TARGET(BM_UiFrameAllTextChanged, "cpu_time <= 1 ms");
 
 void BM_UiHitTest(benchmark::State& state) {
     Menu menu;
@@ -117,6 +119,7 @@ void BM_UiHitTest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiHitTest)->Unit(benchmark::kNanosecond);
+TF_BENCH_TARGET(BM_UiHitTest, "cpu_time <= 5 us");
 
 void BM_UiBigMenuUnchanged(benchmark::State& state) {
     Menu menu(1600);
@@ -124,6 +127,7 @@ void BM_UiBigMenuUnchanged(benchmark::State& state) {
     for (auto _ : state) menu.Frame();
 }
 BENCHMARK(BM_UiBigMenuUnchanged)->Unit(benchmark::kMicrosecond)->Iterations(20);
+TF_BENCH_TARGET(BM_UiBigMenuUnchanged, "instructions <= 3000000");
 
 void BM_UiBigMenuOneLabelChanged(benchmark::State& state) {
     Menu menu(1600);
@@ -137,6 +141,7 @@ void BM_UiBigMenuOneLabelChanged(benchmark::State& state) {
     state.counters["rebatched"] = UiModule::current()->stats().rebatchedCanvases;
 }
 BENCHMARK(BM_UiBigMenuOneLabelChanged)->Unit(benchmark::kMicrosecond)->Iterations(20);
+TF_BENCH_TARGET(BM_UiBigMenuOneLabelChanged, "instructions <= 9000000");
 
 }  // namespace
 

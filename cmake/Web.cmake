@@ -100,16 +100,11 @@ target_include_directories(tf_imgui SYSTEM PUBLIC ${imgui} ${imgui}/misc/cpp)
 target_link_libraries(tf_imgui PUBLIC tf_stb)
 target_compile_options(tf_imgui PRIVATE -w)
 
-# tf_web_program(TARGET): the page's module: the .js loader and .wasm beside the packed content.
+# tf_web_program(TARGET): the page's module, the .js loader and the .wasm. The content is not linked in:
+# scripts/web.sh packs it in bundles (web/bundle.mjs) that the page fetches and writes into the file
+# system, the start bundle before main and the others later.
 function(tf_web_program target)
-  set(G ${PROJECT_SOURCE_DIR}/_Game)
-  set(content)
-  foreach(dir Animation Art Audio Data Materials Prefabs Resources Scenes)
-    if(EXISTS ${G}/${dir})
-      list(APPEND content "SHELL:--preload-file ${G}/${dir}@/_Game/${dir}")
-    endif()
-  endforeach()
-  target_link_options(${target} PRIVATE ${content}
+  target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,callMain
     -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web)

@@ -1,7 +1,5 @@
 #include "framework/AppStarter.h"
 
-#include "_Game/saves/SaveMaster.h"
-#include "_Game/services/AnalyticsService.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -20,6 +18,8 @@ namespace MorvalenFramework {
 TF_REGISTER_TYPE(AppStarter, "AppStarter", "MorvalenFramework.AppStarter");
 
 AppStarter::PlayerContextInfo AppStarter::_playerContext;
+// Set before main by the game's static initialisers, so it must be ready before any of them runs.
+constinit AppStarter::StartUpWork AppStarter::_startUpWork{};
 
 namespace {
 // As near the process start as our code gets: static initialisation, before main.
@@ -61,7 +61,7 @@ void AppStarter::Initialise(bool skipSplashScreen) {
     tf::Application::SetTargetFrameRate(FrameworkSettings::TargetFrameRate());
     tf::Screen::SetSleepTimeout(FrameworkSettings::ScreenSleepMode());
     LoadServices();
-    SaveMaster::LoadAll();
+    if (_startUpWork.loadSaves) _startUpWork.loadSaves();
     if (const AppStartConfig* config = FrameworkSettings::StarterModuleConfig()) LoadModules(*config);
     EventSystemChecker::Check();
     std::shared_ptr<FrameworkSequence> sequence = HandlerSequenceProvider::MainSequence();
@@ -86,7 +86,7 @@ void AppStarter::LoadServices() {
         tf::Log::Info("Services are already loaded");
         return;
     }
-    AnalyticsService::StartAnalytics();
+    if (_startUpWork.startServices) _startUpWork.startServices();
     AreServicesLoaded = true;
 }
 

@@ -1,9 +1,12 @@
 // AppStarter: the start scene's entry component. Before the first scene a boot hook logs
 // "[FRAMEWORK] Initialise Framework..." and records how the run started; on its first frame the start
-// scene's AppStarter sets the frame rate and sleep mode, starts the services (analytics), loads every
-// save, instantiates the start-up modules, makes sure a UI event system exists, builds the main
-// sequence and starts it after the splash (at once without one).
+// scene's AppStarter sets the frame rate and sleep mode, starts the services, loads the saves,
+// instantiates the start-up modules, makes sure a UI event system exists, builds the main sequence
+// and starts it after the splash (at once without one).
 //   {"$type": "AppStarter"}            // in Scenes/Start
+// The framework knows nothing of the game: the game says what starting its services and loading its
+// saves mean, before the first frame (from static initialisation):
+//   AppStarter::SetStartUpWork({.startServices = &AnalyticsService::StartAnalytics, .loadSaves = &SaveMaster::LoadAll});
 // Its state is static: one start-up per engine run.
 #pragma once
 
@@ -23,6 +26,15 @@ public:
         bool FromStartScene = true;
         int StartingScene = 0;  // handle of the scene active when the context was made
     };
+
+    // The game's share of start-up, in the order it runs.
+    struct StartUpWork {
+        void (*startServices)() = nullptr;  // once per process (analytics)
+        void (*loadSaves)() = nullptr;      // on every start-up, before the modules
+    };
+    // Kept across engine runs: it is the program's, not a run's.
+    static void SetStartUpWork(const StartUpWork& work) { _startUpWork = work; }
+    static const StartUpWork& GetStartUpWork() { return _startUpWork; }
 
     static inline bool AreServicesLoaded = false;
     static const PlayerContextInfo& PlayerContext() { return _playerContext; }
@@ -56,6 +68,7 @@ private:
     static inline double _splashMilliseconds = 0;
     static inline bool _startMenuReported = false;
     static inline std::unique_ptr<ModuleLoader> _moduleLoader;
+    static StartUpWork _startUpWork;
 };
 
 }  // namespace MorvalenFramework

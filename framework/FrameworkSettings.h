@@ -6,8 +6,8 @@
 #pragma once
 
 #include "MorvalenTools/core/SingletonScriptableObject.h"
-#include "_Game/services/AnalyticsService.h"
 #include "engine/assets/AssetRef.h"
+#include "framework/AnalyticsSettings.h"
 #include "framework/AppStartConfig.h"
 #include "framework/SceneSettings.h"
 

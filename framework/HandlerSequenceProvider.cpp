@@ -1,33 +1,22 @@
 #include "framework/HandlerSequenceProvider.h"
 
-#include "framework/handlers/AppStartHandler.h"
-#include "framework/handlers/GameLoadHandler.h"
-#include "framework/handlers/LevelLoadedHandler.h"
-#include "framework/handlers/ReadyToPlayHandler.h"
-#include "framework/handlers/SetupPuzzleHandler.h"
-#include "framework/handlers/StartPlayingHandler.h"
-#include "framework/handlers/UnloadLevelHandler.h"
+#include "engine/core/Log.h"
 
 namespace MorvalenFramework {
 
-std::shared_ptr<FrameworkSequence> HandlerSequenceProvider::MainSequence() {
-    return FrameworkSequence::Create(MAIN_SEQUENCE)
-        ->Next(std::make_shared<AppStartHandler>())
-        ->Next(std::make_shared<GameLoadHandler>(false))
-        ->Next(std::make_shared<LevelLoadedHandler>())
-        ->Next(std::make_shared<SetupPuzzleHandler>())
-        ->Next(std::make_shared<ReadyToPlayHandler>())
-        ->Next(std::make_shared<StartPlayingHandler>());
+namespace {
+// A program without the level flow still gets a sequence (an empty one), and says why.
+std::shared_ptr<FrameworkSequence> Build(HandlerSequenceProvider::Builder builder, const char* name) {
+    if (builder) return builder();
+    tf::Log::Errorf("[Framework] No level flow registered for {}", name);
+    return FrameworkSequence::Create(name);
 }
+}  // namespace
+
+std::shared_ptr<FrameworkSequence> HandlerSequenceProvider::MainSequence() { return Build(_main, MAIN_SEQUENCE); }
 
 std::shared_ptr<FrameworkSequence> HandlerSequenceProvider::GetReloadLevelSequence() {
-    return FrameworkSequence::Create(RELOAD_MAIN)
-        ->Next(std::make_shared<UnloadLevelHandler>())
-        ->Next(std::make_shared<GameLoadHandler>(true))
-        ->Next(std::make_shared<LevelLoadedHandler>())
-        ->Next(std::make_shared<SetupPuzzleHandler>())
-        ->Next(std::make_shared<ReadyToPlayHandler>())
-        ->Next(std::make_shared<StartPlayingHandler>());
+    return Build(_reload, RELOAD_MAIN);
 }
 
 }  // namespace MorvalenFramework

@@ -2,6 +2,8 @@
 // the current sequence (interrupting the one that was); the caller starts it.
 //   HandlerSequenceProvider::MainSequence()->Start();            // once, by the start-up
 //   HandlerSequenceProvider::GetReloadLevelSequence()->Start();  // after every level
+// What the sequences hold is the level flow's (framework/handlers/), which meets the game; it registers
+// its builders here from static initialisation, so start-up and the game reach it without including it.
 #pragma once
 
 #include "framework/FrameworkSequence.h"
@@ -14,10 +16,19 @@ struct HandlerSequenceProvider {
     static constexpr const char* MAIN_SEQUENCE = "MainSequence";
     static constexpr const char* RELOAD_MAIN = "ReloadMain";
 
+    using Builder = std::shared_ptr<FrameworkSequence> (*)();
+    static void SetBuilders(Builder mainSequence, Builder reloadLevelSequence) {
+        _main = mainSequence;
+        _reload = reloadLevelSequence;
+    }
+
     // App start, game load, level loaded, puzzle set-up, ready to play, start playing.
     static std::shared_ptr<FrameworkSequence> MainSequence();
     // Unload levels, then the same as the main sequence from the game load on, forcing the load.
     static std::shared_ptr<FrameworkSequence> GetReloadLevelSequence();
+
+private:
+    static inline Builder _main = nullptr, _reload = nullptr;  // constant-initialised
 };
 
 }  // namespace MorvalenFramework

@@ -13,9 +13,10 @@ packages=(
   libtinygltf-dev
   libvorbis-dev
   optipng
+  libfreetype-dev fonts-quicksand fonts-league-spartan fonts-dejavu-core fonts-mplus
   xvfb xdotool valgrind
-  python3
-  emscripten nodejs dpkg-dev chromium
+  python3 python3-matplotlib
+  emscripten nodejs dpkg-dev chromium brotli openssl
 )
 
 missing=()

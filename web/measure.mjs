@@ -17,8 +17,8 @@ const browser = await chromium.launch({ executablePath: process.env.TF_CHROMIUM 
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 const page = await context.newPage();
 const cdp = await context.newCDPSession(page);
-// No network slow-down: the service worker fetches the files itself on the first visit, outside the
-// page's emulated network, so the figure would not mean what it says.
+// No network slow-down here (web/startup.mjs and the tests measure the first visit); the figures are
+// the CPU's.
 if (cpu > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
 
 async function visit(label) {
@@ -26,7 +26,7 @@ async function visit(label) {
   await page.waitForFunction(() => performance.getEntriesByName('tf-ready').length > 0, null, { timeout: 180000 });
   const start = await page.evaluate(() => {
     const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
-    const res = performance.getEntriesByType('resource').filter((r) => /tileforge\.(js|wasm|data)$/.test(r.name));
+    const res = performance.getEntriesByType('resource').filter((r) => /(tileforge\.(js|wasm)|\.pack)$/.test(r.name));
     return { downloaded: Math.max(...res.map((r) => r.responseEnd)), ready: mark('tf-main'), firstFrame: mark('tf-first-frame'),
              startMenu: mark('tf-ready') };
   });

@@ -1,11 +1,10 @@
-// Keeps the game's files so that a second visit starts offline. The cache is named after the build
-// (scripts/web.sh writes the name in), so a new build's files replace the old ones as a whole.
+// Keeps the game's files so that a second visit starts offline. Nothing is fetched ahead: the page puts
+// what it downloads on its first visit into the same cache (it starts before this worker controls it),
+// and every later request is answered from the cache, or fetched once and kept. The cache is named after
+// the build (scripts/web.sh writes the name in), so a new build's files replace the old ones as a whole.
 const CACHE = 'tileforge-@BUILD@';
-const FILES = ['./', 'index.html', 'page.js', 'tileforge.js', 'tileforge.wasm', 'tileforge.data'];
 
-self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
-});
+self.addEventListener('install', () => self.skipWaiting());
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
@@ -13,9 +12,16 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The cached copy first, the network for anything else (and when the cache is missing a file).
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE).then(async (cache) => {
+    // The page's address carries the game's options: every address of it is the one page.
+    const key = request.mode === 'navigate' ? new URL('./', self.location).href : request;
+    const hit = await cache.match(key, { ignoreSearch: true });
+    if (hit) return hit;
+    const response = await fetch(request);
+    if (response.ok) cache.put(key, response.clone()).catch(() => {});
+    return response;
+  }));
 });

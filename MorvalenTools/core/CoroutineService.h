@@ -30,6 +30,9 @@ public:
     static tf::RoutineHandle DelayUntilCondition(std::function<bool()> condition, std::function<void()> action);
     // Stops every routine on the service, if there is one; never creates it.
     static void StopAll();
+    // Whether the service is alive (never creates it): at quit, a caller holding a handle asks this
+    // before Stop, since a gone service took its routines with it.
+    static bool Exists() { return Registered() != nullptr; }
 
     void OnDestroy() override;
 };

@@ -2,18 +2,28 @@
 
 #include "MorvalenTools/save/FileConfiguration.h"
 #include "MorvalenTools/save/SafeFile.h"
+#include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/reflect/BinaryEncoding.h"
 #include "engine/reflect/JsonOverwriter.h"
 #include "engine/reflect/JsonWriter.h"
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace MorvalenTools::Core::Save {
 
 namespace fs = std::filesystem;
 
 namespace {
+// Files whose last write failed (reported when they started failing).
+std::set<std::string>& FailingPaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+[[maybe_unused]] const bool kForget = (tf::EngineLoop::AtShutdown([] { FailingPaths().clear(); }), true);
 
 constexpr int kMaxIncrementTries = 1000;
 
@@ -81,7 +91,7 @@ bool SerializationManager::ResolvePathConflict(const std::string& filePath, std:
     fs::path folder = fs::path(filePath).parent_path();
     std::error_code ec;
     // A folder that cannot be made shows up as the write's error.
-    if (!folder.empty() && !fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+    if (!folder.empty() && !fs::is_directory(folder, ec) && !tf::DataFolder::readOnly()) fs::create_directories(folder, ec);
     return ResolveExistingFile(fileResolveMode, filePath, newFilePath);
 }
 
@@ -94,10 +104,12 @@ bool SerializationManager::WriteResolved(std::string_view bytes, const std::stri
     }
     std::string error;
     if (!SafeFile::Write(path, bytes, error)) {
-        // The game goes on with its values in memory; the next save tries again.
-        tf::Log::Errorf("[Save] Error, fail to write file at {}: {}", path, error);
+        // The game goes on with its values in memory; the next save tries again, and a file that keeps
+        // failing is reported once, not at every save.
+        if (FailingPaths().insert(path).second) tf::Log::Errorf("[Save] Error, fail to write file at {}: {}", path, error);
         return false;
     }
+    if (FailingPaths().erase(path) > 0) tf::Log::Infof("[Save] {} is written again", path);
     return true;
 }
 

@@ -40,7 +40,10 @@ void PublisherSdk::Send(std::string_view name, const Fields& fields) {
     line += fmt::format("}}, \"time\": {:.3f}}}", tf::Time::timeAsDouble());
     std::ofstream out(EventsFile(), std::ios::app);
     if (out) out << line << '\n';
-    if (!out) tf::Log::Warning("[PublisherSdk] Unable to write " + EventsFile());
+    // Reported once while the file keeps failing.
+    static bool failing = false;
+    if (!out && !failing) tf::Log::Warning("[PublisherSdk] Unable to write " + EventsFile());
+    failing = !out;
     tf::Log::Info("[PublisherSdk] " + line);
 }
 

@@ -6,6 +6,22 @@ namespace Menus {
 
 TF_REGISTER_TYPE(MenuFTUE, "MenuFTUE", "Menus.MenuFTUE");
 
+void MenuFTUE::ClearHints() {
+    if (Ftue1) Ftue1->SetActive(false);
+    if (Ftue2) Ftue2->SetActive(false);
+    _currentFtue = 0;
+}
+
+void MenuFTUE::OnShowStart() {
+    ClearHints();
+    GameMenu<MenuFTUE>::OnShowStart();
+}
+
+void MenuFTUE::OnHideEnd() {
+    GameMenu<MenuFTUE>::OnHideEnd();
+    ClearHints();
+}
+
 void MenuFTUE::NextFtue() {
     if (_currentFtue == 0) {
         if (Ftue1) Ftue1->SetActive(true);

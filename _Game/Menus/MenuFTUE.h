@@ -1,5 +1,7 @@
 // MenuFTUE: the first level's tutorial overlay with its two hints. Shown with no hint when the first
-// level has loaded; NextFtue() shows hint 1, then swaps it for hint 2, then does nothing.
+// level has loaded; NextFtue() shows hint 1, then swaps it for hint 2, then does nothing. Every show
+// starts from no hint and every hide ends with none, so nothing of a tutorial outlives its level (a
+// defeat, a reload or a victory).
 #pragma once
 
 #include "_Game/Menus/GameMenu.h"
@@ -21,7 +23,12 @@ public:
     void NextFtue();
     int CurrentFtue() const { return _currentFtue; }
 
+protected:
+    void OnShowStart() override;
+    void OnHideEnd() override;
+
 private:
+    void ClearHints();
     int _currentFtue = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "_Game/Menus/MenuStart.h"
 
+#include "MorvalenTools/localization/StringsCheck.h"
+
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
 #include "_Game/sound/GameSoundEvents.h"
@@ -7,9 +9,13 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "framework/AppStarter.h"
 
-#include <fmt/format.h>
+#include <string>
 
 namespace Menus {
+
+namespace {
+[[maybe_unused]] const bool kKeys = MorvalenTools::Localization::DeclareKeys({"menu.start.level"});
+}  // namespace
 
 TF_REGISTER_TYPE(MenuStart, "MenuStart", "Menus.MenuStart");
 
@@ -17,17 +23,23 @@ void MenuStart::OnShowStart() {
     Menu::OnShowStart();
     // Drawn from this frame on: the start-up measure ends here.
     MorvalenFramework::AppStarter::ReportStartMenuShown();
-    if (tf::Button* button = _button.get()) button->interactable = true;
+    // The tap is taken from the first frame the menu is drawn, while it fades in: the level's sequence
+    // goes on at that touch, so a click dropped here would leave the menu over a running level.
+    if (tf::Button* button = _button.get()) {
+        button->interactable = true;
+        button->onClick.Clear();
+        button->onClick.Add(this, &MenuStart::End);
+    }
     if (tf::Text* text = _levelText.get()) {
         const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
-        text->SetText(fmt::format("Level {}", (save ? save->level : 0) + 1));
+        text->SetKey("menu.start.level", {std::to_string((save ? save->level : 0) + 1)});
     }
 }
 
+// Shown: only idle loops move behind it until the tap.
 void MenuStart::OnShowEnd() {
     Menu::OnShowEnd();
-    if (tf::Button* button = _button.get()) button->onClick.Add(this, &MenuStart::End);
-    tf::FrameGovernor::Rest(this);
+    if (State() == States::Shown) tf::FrameGovernor::Rest(this);  // not when tapped during its fade-in
 }
 
 void MenuStart::OnHideStart() {

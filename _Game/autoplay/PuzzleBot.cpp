@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "_Game/tile_puzzle/Tile.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
+#include "_Game/tile_puzzle/PuzzleDifficulty.h"
 #include "_Game/tile_puzzle/TilesGrid.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game {
@@ -27,6 +29,7 @@ namespace Game {
 TF_REGISTER_TYPE(PuzzleBot, "PuzzleBot", "Game.PuzzleBot");
 
 using Game::Scripts::TilePuzzle::DragMode;
+using Game::Scripts::TilePuzzle::PuzzleDifficulty;
 using Game::Scripts::TilePuzzle::TilePuzzle;
 using Game::Scripts::TilePuzzle::TilesGrid;
 
@@ -92,8 +95,10 @@ void PuzzleBot::Awake() {
     tf::Log::Info("[PuzzleBot] playing the puzzle through scripted touches");
 }
 
-bool PuzzleBot::ReadyToPlay(const TilePuzzle& puzzle) const {
-    if (!puzzle.IsReady() || puzzle.IsCompleted() || !puzzle.IsEnabled() || puzzle.IsMoving()) return false;
+bool PuzzleBot::ReadyToPlay(const TilePuzzle& puzzle) const { return !puzzle.IsMoving() && Playable(puzzle); }
+
+bool PuzzleBot::Playable(const TilePuzzle& puzzle) const {
+    if (!puzzle.IsReady() || puzzle.IsCompleted() || !puzzle.IsEnabled()) return false;
     const tf::Camera* camera = puzzle.overlayCamera.get();
     if (!camera) return false;
     // Shown and settled: the camera frames the puzzle and is not on its way somewhere.
@@ -107,7 +112,9 @@ void PuzzleBot::Update() {
         if (!touches_->finished()) return;
         dragging_ = false;
         ++drags_;
-        resumeAt_ = tf::Time::unscaledTimeAsDouble() + pauseAfterRelease + (1 - skill) * 2.5f;
+        const float think = profile_ ? std::max(pauseAfterRelease, PlayerProfile::Draw(rng_, profile_->thinkSeconds, profile_->thinkSpread))
+                                     : pauseAfterRelease + (1 - skill) * 2.5f;
+        resumeAt_ = tf::Time::unscaledTimeAsDouble() + think;
         Released.Invoke(current_);
         return;
     }
@@ -124,6 +131,11 @@ void PuzzleBot::Update() {
         tapping_ = true;
         ++taps_;
         return;
+    }
+    // A profile watches the puzzle even while it waits: it reacts when the puzzle comes back.
+    if (profile_) {
+        if (!puzzle_) puzzle_ = tf::FindObjectOfType<TilePuzzle>();
+        if (const TilePuzzle* p = puzzle_.get(); !p || !Playable(*p)) wasPlayable_ = false;
     }
     if (tf::Time::unscaledTimeAsDouble() < resumeAt_ || !touches_->finished()) return;
     // A level waiting for its first touch: tap the start menu as a player would.
@@ -152,6 +164,25 @@ void PuzzleBot::Update() {
     const TilesGrid& grid = puzzle->Grid();
     std::vector<Plan> plans = CandidateDrags(grid);
     if (plans.empty()) return;
+    if (profile_) {
+        // A fresh picture is read first; a puzzle that comes back (the next zone) takes a reaction.
+        const bool fresh = FreshPicture(*puzzle);
+        if (fresh || !wasPlayable_) {
+            float wait = fresh ? PlayerProfile::Draw(rng_, profile_->readSeconds, profile_->thinkSpread) : 0;
+            if (!wasPlayable_) wait += PlayerProfile::Draw(rng_, profile_->reactionSeconds, profile_->thinkSpread);
+            wasPlayable_ = true;
+            resumeAt_ = tf::Time::unscaledTimeAsDouble() + wait;
+            return;
+        }
+        Plan plan;
+        if (!ProfileDrag(grid, plans, plan)) return;
+        const float cells = static_cast<float>(std::max(std::abs(plan.cells), 1));
+        const float seconds = PlayerProfile::Draw(rng_, profile_->dragSeconds + profile_->dragSecondsPerCell * (cells - 1),
+                                                  profile_->dragSpread);
+        const bool early = rng_.NextFloat01() < profile_->earlyReleaseShare;
+        ScriptProfile(*puzzle, plan, seconds, early ? kEarlyReach / cells : 1.f);
+        return;
+    }
     Plan plan = plans[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(plans.size())))];
     if (skill < 1 && rng_.Range(0.f, 1.f) < (1 - skill) * 0.6f && RandomDrag(grid, plan)) {
         Script(*puzzle, plan);
@@ -172,22 +203,31 @@ void PuzzleBot::Update() {
 }
 
 void PuzzleBot::Script(const TilePuzzle& puzzle, const Plan& plan) {
+    ScriptDrag(puzzle, plan, std::max(moveFrames + static_cast<int>((1 - skill) * 24), 1), 1.f);
+}
+
+void PuzzleBot::ScriptProfile(const TilePuzzle& puzzle, const Plan& plan, float seconds, float reach) {
+    // The press and the nudge take two frames of the drag's time; the rest is the move.
+    ScriptDrag(puzzle, plan, std::max(static_cast<int>(std::lround(seconds * 60.f)) - 2, 1), reach);
+}
+
+void PuzzleBot::ScriptDrag(const TilePuzzle& puzzle, const Plan& plan, int frames, float reach) {
     const TilesGrid& grid = puzzle.Grid();
     const tf::Vector2Int target = plan.axis == DragMode::Vertical ? plan.cell + tf::Vector2Int(0, plan.cells)
                                                                   : plan.cell + tf::Vector2Int(plan.cells, 0);
     const tf::Vector3 a = puzzle.LocalToScreenPoint(grid.GetTargetPosition(plan.cell));
     const tf::Vector3 b = puzzle.LocalToScreenPoint(grid.GetTargetPosition(target));
-    const tf::Vector2 from(a.x, a.y), to(b.x, b.y);
+    const tf::Vector2 from(a.x, a.y), to = from + (tf::Vector2(b.x, b.y) - from) * reach;
     const tf::Vector2 dir = glm::length(to - from) > 0 ? glm::normalize(to - from) : tf::Vector2(0);
 
     touches_->Now().Down(0, from);
     touches_->After(1).Move(0, from + dir * nudgePixels);
-    const int frames = std::max(moveFrames + static_cast<int>((1 - skill) * 24), 1);
     for (int i = 1; i <= frames; ++i)
         touches_->After(1).Move(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
     touches_->After(1).Up(0, to);
     current_ = plan;
     dragging_ = true;
+    Started.Invoke(plan);
 }
 
 namespace {
@@ -220,6 +260,75 @@ bool PuzzleBot::RandomDrag(const TilesGrid& grid, Plan& plan) {
     plan.cell = rows ? tf::Vector2Int(rng_.Range(0, grid.Width()), line) : tf::Vector2Int(line, rng_.Range(0, grid.Height()));
     plan.cells = to - line;
     return grid.GetTile(plan.cell) != nullptr;
+}
+
+bool PuzzleBot::FreshPicture(const TilePuzzle& puzzle) {
+    if (seenPuzzle_.get() == &puzzle && seenDeal_ == puzzle.Deals()) return false;
+    seenPuzzle_ = tf::Ref<TilePuzzle>(const_cast<TilePuzzle*>(&puzzle));
+    seenDeal_ = puzzle.Deals();
+    return true;
+}
+
+namespace {
+// The joins of one axis (by the correct index of their first line).
+std::vector<int> Joins(const std::vector<int>& order) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        if (order[i + 1] == order[i] + 1) out.push_back(order[i]);
+    return out;
+}
+
+// What a plan does to its axis' order.
+std::vector<int> After(const TilesGrid& grid, const PuzzleBot::Plan& plan) {
+    std::vector<int> order;
+    if (plan.axis == DragMode::Vertical) {
+        PuzzleDifficulty::RowOrder(grid, order);
+        PuzzleDifficulty::MoveBlock(order, plan.cell.y, plan.cells);
+    } else {
+        PuzzleDifficulty::ColumnOrder(grid, order);
+        PuzzleDifficulty::MoveBlock(order, plan.cell.x, plan.cells);
+    }
+    return order;
+}
+}  // namespace
+
+bool PuzzleBot::ProfileDrag(const TilesGrid& grid, const std::vector<Plan>& plans, Plan& plan) {
+    if (rng_.NextFloat01() < profile_->wrongDragShare) {
+        // A drag that makes no new join: a few random tries, else a right one after all.
+        for (int tries = 0; tries < 8; ++tries) {
+            if (!RandomDrag(grid, plan)) break;
+            std::vector<int> before;
+            if (plan.axis == DragMode::Vertical)
+                PuzzleDifficulty::RowOrder(grid, before);
+            else
+                PuzzleDifficulty::ColumnOrder(grid, before);
+            const std::vector<int> old = Joins(before), now = Joins(After(grid, plan));
+            const bool adds = std::any_of(now.begin(), now.end(), [&](int j) { return std::find(old.begin(), old.end(), j) == old.end(); });
+            if (!adds && before != After(grid, plan)) return true;
+        }
+    }
+    std::vector<Plan> choice = plans;
+    if (profile_->plansAhead) {
+        // Only the drags of a shortest solution: each takes the axis one drag nearer.
+        std::vector<int> rows, cols;
+        PuzzleDifficulty::RowOrder(grid, rows);
+        PuzzleDifficulty::ColumnOrder(grid, cols);
+        const int r = PuzzleDifficulty::MinimumMoves(rows), c = PuzzleDifficulty::MinimumMoves(cols);
+        std::vector<Plan> best;
+        for (const Plan& p : plans)
+            if (PuzzleDifficulty::MinimumMoves(After(grid, p)) == (p.axis == DragMode::Vertical ? r : c) - 1) best.push_back(p);
+        if (!best.empty()) choice.swap(best);
+    }
+    plan = choice[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(choice.size())))];
+    if (plan.axis == DragMode::Vertical)
+        plan.cell.x = rng_.Range(0, grid.Width());
+    else
+        plan.cell.y = rng_.Range(0, grid.Height());
+    const auto* tile = grid.GetTile(plan.cell);
+    if (!tile) return false;
+    const tf::Vector3 rest = grid.GetTargetPosition(plan.cell);
+    const tf::Vector3 at = tile->transform()->localPosition();
+    return std::fabs(at.x - rest.x) <= 1e-3f && std::fabs(at.y - rest.y) <= 1e-3f;
 }
 
 void PuzzleBot::Tap(tf::Vector2 screenPoint) { tap_ = screenPoint; }

@@ -6,11 +6,16 @@
 // cell, release, then wait out the release lock before the next drag. Every such drag adds a join, so
 // a picture of w x h tiles takes at most w + h - 2 drags.
 //
+// Its pace and its mistakes come from a PlayerProfile (SetProfile: the time to read a fresh picture,
+// think time, drag time, wrong and early-released drags, reactions); a profile that plans ahead only
+// makes drags of a shortest solution. Without a profile the old skill knob (SetSkill) applies.
+//
 // It keeps its own random generator (which block, which tile): it never draws from the game's stream,
 // so a run with the bot replays the same game for the same seed.
 //   Game::InstallPuzzleBot();            // tileforge --autoplay
 #pragma once
 
+#include "_Game/autoplay/PlayerProfile.h"
 #include "_Game/tile_puzzle/DragMode.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -44,6 +49,8 @@ public:
 
     // Frames of movement between the axis-choosing nudge and the release.
     int moveFrames = 8;
+    // How far, in cells, a drag let go early gets: short of the half cell that would move the block.
+    static constexpr float kEarlyReach = 0.35f;
     // Pixels of the first move, past the puzzle's 6-pixel axis threshold.
     float nudgePixels = 10;
     // Real seconds to wait after a release before the next press (the puzzle's lock is 0.2 s).
@@ -53,11 +60,16 @@ public:
     // drag that adds no join (it may break some): a weaker player. 1 plays as fast and clean as it can.
     float skill = 1;
 
-    // Raised after each scripted drag has been released (the puzzle has handled the up).
+    // Raised as each drag is scripted (its press is this frame's) and after it has been released (the
+    // puzzle has handled the up).
+    tf::Event<const Plan&> Started;
     tf::Event<const Plan&> Released;
 
     void Seed(std::uint32_t seed) { rng_.Seed(seed); }
     void SetSkill(float value) { skill = value < 0 ? 0.f : value > 1 ? 1.f : value; }
+    // Plays like this kind of player from now on (it overrides the skill).
+    void SetProfile(const PlayerProfile& value) { profile_ = value; }
+    const PlayerProfile* profile() const { return profile_ ? &*profile_ : nullptr; }
     // A tap at a screen point (a start screen, a menu button), played once no drag is under way.
     void Tap(tf::Vector2 screenPoint);
     int dragsPlayed() const { return drags_; }
@@ -75,10 +87,23 @@ public:
 private:
     std::optional<tf::Vector2> EndMenuButton() const;
     bool RandomDrag(const Game::Scripts::TilePuzzle::TilesGrid& grid, Plan& plan);
+    // A profile's choice of drag: false when there is none to make this frame.
+    bool ProfileDrag(const Game::Scripts::TilePuzzle::TilesGrid& grid, const std::vector<Plan>& plans, Plan& plan);
+    // Whether the puzzle on screen is a picture this bot has not looked at yet.
+    bool FreshPicture(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle);
     bool ReadyToPlay(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle) const;
+    // Dealt, not complete, enabled and shown (a drag may still be settling).
+    bool Playable(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle) const;
     void Script(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle, const Plan& plan);
+    // Seconds a drag takes and how far it goes (1: to the target cell; less: let go early).
+    void ScriptProfile(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle, const Plan& plan, float seconds, float reach);
+    void ScriptDrag(const Game::Scripts::TilePuzzle::TilePuzzle& puzzle, const Plan& plan, int frames, float reach);
 
     tf::RandomStream rng_{0x5eedb07u};
+    std::optional<PlayerProfile> profile_;
+    tf::Ref<Game::Scripts::TilePuzzle::TilePuzzle> seenPuzzle_;  // the last picture looked at: its puzzle and deal
+    int seenDeal_ = 0;
+    bool wasPlayable_ = false;
     tf::ScriptedTouches* touches_ = nullptr;
     tf::Ref<Game::Scripts::TilePuzzle::TilePuzzle> puzzle_;
     bool dragging_ = false;

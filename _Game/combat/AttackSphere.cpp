@@ -75,7 +75,9 @@ void AttackSphere::OnTriggerEnter(tf::Collider& other) {
     if (!box->Hit(push, hitDamage, alwaysHit, combo)) return;
     Game::Scripts::Sound::GameSoundEvents::Hit().Invoke();
     // The number rides on the fighter that took it; it changes nothing in the fight.
-    Game::GameFeedbacks::Damage(target->transform(), static_cast<int>(std::lround(hitDamage)));
+    const int shown = static_cast<int>(std::lround(hitDamage));
+    if (player && attacker->DamageFactor() > 1) Game::GameFeedbacks::MegaDamage(target->transform(), shown);
+    else Game::GameFeedbacks::Damage(target->transform(), shown);
     if (tf::FeedbackPlayer* fx = hitFeedbacks.get()) fx->PlayFeedbacks(other.transform()->position(), 1.f);
 }
 

@@ -13,9 +13,11 @@
 #include "_Game/tile_puzzle/TilePuzzleData.h"
 #include "_Game/tile_puzzle/WeaponData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/core/Math.h"
 
 #include <limits>
 
@@ -49,7 +51,7 @@ void CombatManager::Awake() {
     }
     const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
     const int saved = save ? save->level : 0;
-    _currentLevel = saved + 1;
+    _currentLevel = tf::SaturatingAdd(saved, 1);
     if (saved == 0)
         if (Player* p = _player.get()) p->SetWaitingForPuzzle(true);
 }
@@ -164,7 +166,23 @@ void CombatManager::OnEnemyDefeated(Fighter& fighter) {
 
 void CombatManager::OnPlayerDefeated(Fighter&) {
     _combatFinished = true;
-    if (auto* puzzle = tilePuzzle.get()) puzzle->HidePuzzle(false);
+    CombatFlow::HideFtue();
+    // The puzzle drops away with the player's fall, once the finger has let go of a drag (never under
+    // it), and within kPuzzleDropWait whatever the finger does.
+    if (auto* puzzle = tilePuzzle.get()) {
+        tf::Ref<Game::Scripts::TilePuzzle::TilePuzzle> held(puzzle);
+        const double since = tf::Time::timeAsDouble();
+        CoroutineService::DelayUntilCondition(
+            [held, since] {
+                return !held || held->CurrentDragMode() == DragMode::None ||
+                       tf::Time::timeAsDouble() - since >= kPuzzleDropWait;
+            },
+            [held] {
+                if (!held) return;
+                held->DisablePuzzle();
+                held->HidePuzzle(false);
+            });
+    }
     if (ZoneTrigger* zone = _currentZone.get())
         for (auto& ref : zone->Enemies())
             if (Enemy* e = ref.get()) e->IdleState();
@@ -177,6 +195,7 @@ void CombatManager::OnPlayerDefeated(Fighter&) {
 }
 
 void CombatManager::EndFight() {
+    CombatFlow::HideFtue();
     if (Player* p = _player.get()) p->IdleState();
     if (auto* puzzle = tilePuzzle.get()) puzzle->HidePuzzle(false);
     _combatFinished = true;

@@ -34,6 +34,8 @@ class ZoneTrigger;
 
 class CombatManager final : public MorvalenTools::Core::DesignPatterns::Singleton<CombatManager> {
 public:
+    // The live manager, or null: never makes one (the cameras ask every frame).
+    static CombatManager* Existing() { return Registered(); }
     static constexpr MorvalenTools::Core::DesignPatterns::SingletonAttribute Policies{
         MorvalenTools::Core::DesignPatterns::DontDestroyOnLoadMode::Disable,
         MorvalenTools::Core::DesignPatterns::MultipleInstanceMode::Ignore,
@@ -43,6 +45,8 @@ public:
     static constexpr float kEquipDelay = 1.f;
     static constexpr float kSlotHandOverDelay = 1.f;
     static constexpr float kDefeatMenuDelay = 2.f;
+    // Game seconds the defeated player's puzzle waits for a drag in progress to be let go.
+    static constexpr double kPuzzleDropWait = 1.0;
 
     tf::Ref<Game::Scripts::TilePuzzle::TilePuzzle> tilePuzzle;
     // The level's puzzle settings while the level is not loaded through the content loader.

@@ -75,28 +75,28 @@ void Enemy::IdleState() {
     StopFight();
     _currentState = EnemyState::Idle;
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Kinematic);
-    if (tf::Animator* a = animator.get()) a->SetTrigger(IdleHash());
+    Locomote(IdleHash());
 }
 
 void Enemy::RunState() {
     if (_currentState == EnemyState::Running || _currentState == EnemyState::Dead) return;
     _waitingDelay = 0;
     _currentState = EnemyState::Running;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(RunHash());
+    Locomote(RunHash());
     if (debug) tf::Log::Info("running start");
 }
 
 void Enemy::WaitState() {
     if (_currentState == EnemyState::Ejected || _currentState == EnemyState::Dead) return;
     _currentState = EnemyState::WaitingAttack;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(IdleHash());
+    Locomote(IdleHash());
     if (debug) tf::Log::Info("waiting start");
 }
 
 void Enemy::FightState() {
     _currentState = EnemyState::Fighting;
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Active);
-    if (tf::Animator* a = animator.get()) a->SetTrigger(IdleHash());
+    Locomote(IdleHash());
     if (CombatManager* manager = CombatManager::Instance()) manager->AddToPlayerRange(*this);
     StopFight();
     _fight = StartCoroutine(Fight());

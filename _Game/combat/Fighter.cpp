@@ -109,6 +109,20 @@ bool Fighter::StateIs(int layer, int tagHash) const {
     return a && a->GetCurrentAnimatorStateInfo(layer).tagHash == tagHash;
 }
 
+bool Fighter::StateOrNextIs(int layer, int tagHash) const {
+    tf::Animator* a = animator.get();
+    if (!a) return false;
+    if (a->GetCurrentAnimatorStateInfo(layer).tagHash == tagHash) return true;
+    return a->IsInTransition(layer) && a->GetNextAnimatorStateInfo(layer).tagHash == tagHash;
+}
+
+void Fighter::Locomote(int triggerHash) {
+    tf::Animator* a = animator.get();
+    if (!a) return;
+    a->ResetTrigger(triggerHash == RunHash() ? IdleHash() : RunHash());
+    a->SetTrigger(triggerHash);
+}
+
 int Fighter::StateTag(int layer) const {
     tf::Animator* a = animator.get();
     return a ? a->GetCurrentAnimatorStateInfo(layer).tagHash : 0;

@@ -76,6 +76,12 @@ protected:
     // Normalized time and tag tests of the current state of an animator layer.
     float NormalizedTime(int layer) const;
     bool StateIs(int layer, int tagHash) const;
+    // Whether the layer is in, or cross-fading into, a state with the tag: during a cross-fade the
+    // current state is still the one being left.
+    bool StateOrNextIs(int layer, int tagHash) const;
+    // Asks for a locomotion move (RunHash or IdleHash). The other one's pending request is dropped: a
+    // trigger left unconsumed would pull the fighter back into the old move once it got where it went.
+    void Locomote(int triggerHash);
     int StateTag(int layer) const;
     // The ground the root body keeps to while it is dynamic.
     float GroundHeight() const { return _groundY; }

@@ -1,5 +1,8 @@
 #include "_Game/combat/Player.h"
 
+#include "_Game/combat/ScreenFlash.h"
+#include "_Game/services/Haptics.h"
+
 #include "MorvalenTools/camera/CameraManager.h"
 #include "_Game/combat/AttackSphere.h"
 #include "_Game/combat/CombatManager.h"
@@ -8,6 +11,7 @@
 #include "_Game/combat/Weapon.h"
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
+#include "_Game/services/Haptics.h"
 #include "_Game/sound/GameSoundEvents.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/tile_puzzle/WeaponData.h"
@@ -114,7 +118,7 @@ void Player::IdleState() {
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Kinematic);
     StopComboAttack();
     _currentState = PlayerState::Idle;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(IdleHash());
+    Locomote(IdleHash());
 }
 
 void Player::RunState() {
@@ -122,14 +126,14 @@ void Player::RunState() {
     if (tf::Transform* body = root.get()) body->SetRotation(tf::Quaternion::Euler(0, 90, 0));
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Kinematic);
     _currentState = PlayerState::Running;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(RunHash());
+    Locomote(RunHash());
 }
 
 void Player::FightingState() {
     if (HealthBar* bar = healthBar.get()) bar->Show();
     if (tf::Puppet* rig = puppet.get()) rig->SetMode(tf::PuppetMode::Active);
     _currentState = PlayerState::Fighting;
-    if (tf::Animator* a = animator.get()) a->SetTrigger(IdleHash());
+    Locomote(IdleHash());
     StopFight();
     _fight = StartCoroutine(Fight());
 }
@@ -156,8 +160,9 @@ void Player::Update() {
     RefreshComboFx();
     if (_currentState != PlayerState::Running) return;
     transform()->Translate(tf::Vector3(1, 0, 0) * runSpeed * tf::Time::deltaTime(), true);
-    if (!StateIs(0, RunTag()))
-        if (tf::Animator* a = animator.get()) a->SetTrigger(RunHash());
+    // Asked for again only when the run was lost (a hit, the mega attack): while the cross-fade into it
+    // runs, the state shown is still the one left, and a trigger fired then is never used up.
+    if (!StateOrNextIs(0, RunTag())) Locomote(RunHash());
 }
 
 void Player::FixedUpdate() {
@@ -285,7 +290,16 @@ tf::Routine Player::Attack() {
 void Player::Hitted(tf::Vector3 force, float hitDamage, bool) {
     if (IsAttacking()) return;  // it cannot be hurt while it strikes
     Fighter::Hitted(force, hitDamage, false);
+    const bool low = !IsDead() && CurrentHealth() < kLowHealth * maxHealth;
+    if (low && !_lowHealth) {
+        Game::Scripts::Sound::GameSoundEvents::LowHealth().Invoke();
+        Haptics::PlayHaptic(tf::HapticPreset::Warning);
+    }
+    if (low != _lowHealth)
+        if (HealthBar* bar = healthBar.get()) bar->SetWarning(low);
+    _lowHealth = low;
     if (!IsDead()) return;
+    if (HealthBar* bar = healthBar.get()) bar->SetWarning(false);
     StopFight();
     if (tf::Puppet* rig = puppet.get()) rig->SetState(tf::PuppetState::Dead);
     if (tf::Rigidbody* rb = rootRigidbody.get()) {
@@ -355,6 +369,9 @@ tf::Routine Player::MegaAttack(std::shared_ptr<WeaponData> weaponData) {
     _timeTween.Kill();
     _timeTween = tf::Tweens::Value(0.5f, 1.f, 0.1f, [](float s) { tf::Time::SetTimeScale(s); })->SetUpdate(true);
     if (tf::FeedbackPlayer* fx = megaAttackFeedbacks.get()) fx->PlayFeedbacks();
+    // The impact: a flash over everything and the strongest vibration the game plays.
+    ScreenFlash::Play();
+    ::Haptics::PlayPreset(tf::HapticPreset::HeavyImpact);
     _shake = CameraManager::ShakePlay(Shake::SmoothTypes::EaseInOut, Shake::NoiseTypes::Perlin, {0.5f, 0.5f, 0.5f},
                                       {0, 0, 0}, 5);
     co_await tf::Wait::While([this] { return StateIs(0, MegaTag()); });

@@ -39,6 +39,9 @@ public:
     using Slot = std::pair<tf::Ref<tf::Transform>, tf::Ref<Enemy>>;
     // Game seconds after which a normal attack counts as over whatever its animation shows.
     static constexpr double kAttackTimeout = 2.5;
+    // Below this share of its health the player's bar pulses, and a thump and a haptic warn once.
+    static constexpr float kLowHealth = 0.3f;
+    bool IsLowOnHealth() const { return _lowHealth; }
 
     tf::Ref<tf::Transform> root;
     tf::Ref<tf::Transform> fxRoot;
@@ -54,7 +57,11 @@ public:
 
     std::vector<Slot>& EnemiesInRange() { return _enemiesInRange; }
     tf::Vector3 FxRoot() const;
-    bool InCombo() const { return _comboHitStep > 1; }
+    // A move of the chain uses up its step a fifth of the way in, before its blow lands: a blow struck
+    // while steps remain is a combo hit (it never throws the enemy out of its slot), and only the last
+    // move's blow is a plain one. Counted from more than one, the last-but-one blow would throw the
+    // enemy away and the last move would be lost with the emptied slot.
+    bool InCombo() const { return _comboHitStep > 0; }
     int ComboSteps() const { return _comboHitStep; }
     PlayerState State() const { return _currentState; }
     bool IsMegaAttacking() const { return _megaAttack; }
@@ -124,6 +131,7 @@ private:
     tf::RoutineHandle _fight;
     tf::Ref<tf::Transform> _currentTarget;
     bool _waitingForPuzzle = false;
+    bool _lowHealth = false;
 };
 
 }  // namespace Game::Scripts::Combat

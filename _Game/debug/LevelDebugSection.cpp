@@ -11,7 +11,7 @@
 namespace Game::Debug {
 
 namespace {
-float chosenLevel = 1;  // as shown to the player: saved level + 1
+int chosenLevel = 1;  // as shown to the player: saved level + 1
 
 void RegisterLevelSection() {
     static const int owner = 0;
@@ -22,7 +22,7 @@ void RegisterLevelSection() {
     panel->AddButton("Level", "Win level", [] { LevelDebug::WinLevel(); }, &owner);
     panel->AddButton("Level", "Lose level", [] { LevelDebug::LoseLevel(); }, &owner);
     panel->AddSlider("Level", "Level to play", &chosenLevel, 1, 50, &owner);
-    panel->AddButton("Level", "Go to level", [] { LevelDebug::GoToLevel(static_cast<int>(std::lround(chosenLevel)) - 1); }, &owner);
+    panel->AddButton("Level", "Go to level", [] { LevelDebug::GoToLevel(chosenLevel - 1); }, &owner);
 }
 
 const bool registered = [] {

@@ -1,5 +1,6 @@
 #include "_Game/debug/PuzzleDebugSection.h"
 
+#include "_Game/tile_puzzle/PuzzleDifficulty.h"
 #include "_Game/tile_puzzle/Tile.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/tile_puzzle/TilesGrid.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 namespace Game::Debug {
 namespace {
 
+using Game::Scripts::TilePuzzle::PuzzleDifficulty;
 using Game::Scripts::TilePuzzle::Tile;
 using Game::Scripts::TilePuzzle::TilePuzzle;
 using Game::Scripts::TilePuzzle::TilesGrid;
@@ -45,6 +48,13 @@ void Arrange(TilesGrid& grid) {
 bool showSolution = false;
 
 }  // namespace
+
+std::string DragsLine(const TilePuzzle& puzzle) {
+    if (!puzzle.IsReady() && !puzzle.IsCompleted()) return "No picture dealt";
+    const int left = PuzzleDifficulty::MinimumDrags(puzzle.Grid());
+    return fmt::format("Drags: {} made, {} at least (as dealt), {} still needed", puzzle.DragsMade(), puzzle.MinimumDrags(),
+                       std::max(left, 0));
+}
 
 bool SolvePuzzle(TilePuzzle& puzzle) {
     if (!Dealt(puzzle)) return false;
@@ -85,6 +95,7 @@ void RegisterPuzzleSection() {
             return;
         }
         ImGui::Text("%d x %d, %.0f %% joined", p->Grid().Width(), p->Grid().Height(), p->Grid().SolvingProgress() * 100);
+        ImGui::Text("%s", DragsLine(*p).c_str());
         const auto* weapon = p->WeaponData();
         tf::Texture2D* picture = weapon ? weapon->Texture() : nullptr;
         if (!showSolution || !picture) return;

@@ -23,6 +23,12 @@ tf::Text* GameFeedbacks::Damage(const tf::Transform* target, int amount) {
     return layer->Text.PlayFromTransform(target, amount, Look(DAMAGE));
 }
 
+tf::Text* GameFeedbacks::MegaDamage(const tf::Transform* target, int amount) {
+    UiFeedback* layer = UiFeedback::Instance();
+    if (!layer || !target) return nullptr;
+    return layer->Text.PlayFromTransform(target, amount, Look(MEGA_DAMAGE));
+}
+
 tf::Text* GameFeedbacks::Reward(const tf::Transform* target, std::string_view text) {
     UiFeedback* layer = UiFeedback::Instance();
     if (!layer || !target) return nullptr;

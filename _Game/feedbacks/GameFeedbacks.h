@@ -26,9 +26,12 @@ class GameFeedbacks {
 public:
     static constexpr const char* DAMAGE = "Data/Feedbacks/DamageText";
     static constexpr const char* REWARD = "Data/Feedbacks/RewardText";
+    static constexpr const char* MEGA_DAMAGE = "Data/Feedbacks/MegaDamageText";
 
     // A damage number riding on a fighter.
     static tf::Text* Damage(const tf::Transform* target, int amount);
+    // The mega attack's blow: a big gold number, unlike any other hit.
+    static tf::Text* MegaDamage(const tf::Transform* target, int amount);
     // A reward text ("+5", "COMBO x3") riding on an object, or rising from a world point.
     static tf::Text* Reward(const tf::Transform* target, std::string_view text);
     static tf::Text* Reward(const tf::Vector3& worldPosition, std::string_view text);

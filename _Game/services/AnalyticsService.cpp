@@ -8,14 +8,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
 
 #include <fmt/format.h>
 #include <numeric>
 
 using MorvalenTools::Sdk::PublisherSdk;
-
-TF_REGISTER_TYPE(AnalyticsSettings, "AnalyticsSettings");
 
 namespace {
 // The figures belong to one engine run.
@@ -99,7 +96,8 @@ void AnalyticsService::StopRegisterFps() {
     IsRegisteringFps = false;
     if (FPS* fps = FPS::_instance.get(); fps && fpsToken_) fps->Updated.Remove(fpsToken_);
     fpsToken_ = 0;
-    if (sendingLoop_) CoroutineService::Stop(sendingLoop_);
+    // At quit the service may be gone already, and its routines with it: nothing is left to stop.
+    if (sendingLoop_ && CoroutineService::Exists()) CoroutineService::Stop(sendingLoop_);
     sendingLoop_ = {};
 }
 

@@ -5,21 +5,12 @@
 #pragma once
 
 #include "MorvalenTools/sdk/PublisherSdk.h"
-#include "engine/assets/Asset.h"
 #include "engine/routine/Routine.h"
+#include "framework/AnalyticsSettings.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-// The analytics switches of the framework settings.
-class AnalyticsSettings final : public tf::Asset {
-public:
-    bool _logEventsSentInEditor = true;
-    bool _sendFpsEvents = true;
-    template <class V> void Fields(V& v) { v("_logEventsSentInEditor", _logEventsSentInEditor); v("_sendFpsEvents", _sendFpsEvents); }
-    TF_VISIT_FIELDS
-};
 
 class AnalyticsService {
 public:

@@ -18,3 +18,10 @@ bool Haptics::PlayHaptic(tf::HapticPreset, bool force) {
     _lastHapticTime = now;
     return true;
 }
+
+bool Haptics::PlayPreset(tf::HapticPreset preset) {
+    if (!UseHaptics) return false;
+    tf::Haptics::Play(preset);
+    _lastHapticTime = tf::Time::timeAsDouble();
+    return true;
+}

@@ -14,4 +14,7 @@ public:
 
     // True when a vibration was played.
     static bool PlayHaptic(tf::HapticPreset type = tf::HapticPreset::LightImpact, bool force = false);
+    // A preset of its own for the game's big moments (the mega attack's impact): not rate-limited,
+    // still off while UseHaptics is.
+    static bool PlayPreset(tf::HapticPreset preset);
 };

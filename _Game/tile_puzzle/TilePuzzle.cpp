@@ -1,8 +1,10 @@
 #include "_Game/tile_puzzle/TilePuzzle.h"
 
 #include "MorvalenTools/core/CoroutineService.h"
+#include "MorvalenTools/layout/ScreenLayout.h"
 #include "MorvalenTools/touch_input/TouchInputHandler.h"
 #include "MorvalenTools/touch_input/TouchManager.h"
+#include "_Game/tile_puzzle/PuzzleDifficulty.h"
 #include "_Game/tile_puzzle/Tile.h"
 #include "engine/core/Log.h"
 #include "engine/feedback/FeedbackPlayer.h"
@@ -56,6 +58,24 @@ void TilePuzzle::Awake() {
     }
     _grid = std::make_unique<TilesGrid>();
     HidePuzzle(false);
+    FitToLayout();
+}
+
+void TilePuzzle::LateUpdate() { FitToLayout(); }
+
+void TilePuzzle::FitToLayout() {
+    tf::Camera* camera = overlayCamera.get();
+    tf::Transform* spot = spotTransform.get();
+    if (!camera || !spot) return;
+    const auto& layout = MorvalenTools::Layout::ScreenLayout::Current();
+    const float areaWidth = (_puzzleHeight > 0 ? _puzzleWidth / _puzzleHeight : 1.f) * kAreaHeight;
+    const float pixelsPerUnit = std::min(layout.puzzle.width / areaWidth, layout.puzzle.height / kAreaHeight);
+    const float distance = spot->position().z - camera->transform()->position().z;
+    if (!(pixelsPerUnit > 0) || !(distance > 0)) return;
+    const float visibleHeight = layout.screen.height / pixelsPerUnit;
+    camera->SetFieldOfView(2 * std::atan(visibleHeight / (2 * distance)) * tf::Mathf::Rad2Deg);
+    const tf::Vector2 centre = layout.puzzle.center();
+    camera->SetLensShift({centre.x / layout.screen.width - 0.5f, centre.y / layout.screen.height - 0.5f});
 }
 
 void TilePuzzle::OnDestroy() {
@@ -134,6 +154,9 @@ void TilePuzzle::InitLevel(int level) {
                  tileFaceMaterial.asset(), tileMaterial.asset());
     _grid->Shuffle(level);
     _grid->InitPositions();
+    _minimumDrags = PuzzleDifficulty::MinimumDrags(*_grid);
+    _dragsMade = 0;
+    ++_deals;
     _completed = false;
     _ready = true;
 }
@@ -295,6 +318,7 @@ void TilePuzzle::OnTouchUp(FingerTouch& /*finger*/) {
     }
     _capturedTiles.clear();
     if (!_enabled) return;  // the selection, the mode and the snapshot stay as they are
+    if (_currentDragMode != DragMode::None) ++_dragsMade;
 
     FusionValidation();
     _selectedTile = nullptr;

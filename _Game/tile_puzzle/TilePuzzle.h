@@ -8,6 +8,7 @@
 // other side of it (never past the grid's edges). On release everything snaps to its cell and the new
 // joins fuse. New touch downs are refused until 0.2 s after a release.
 //
+// Where it shows: the screen layout's puzzle rectangle (MorvalenTools/layout/ScreenLayout.h).
 // Scene layout it relies on: the back plane (the tiles' parent, with the collider touches are cast
 // against) is moved onto the unrotated spot and has unit scale; the overlay camera sees it at world
 // y = 0 and not at y = 20. Touches come from the touch manager, so a TouchInputHandler must exist
@@ -110,6 +111,11 @@ public:
     bool IsCompleted() const { return _completed; }
     bool IsMoving() const { return _moving; }
     bool IsEnabled() const { return _enabled; }
+    // The fewest drags that solved the current picture as it was dealt, the drags made on it so far
+    // (every release of a started drag while enabled, joins or not), and how many pictures were dealt.
+    int MinimumDrags() const { return _minimumDrags; }
+    int DragsMade() const { return _dragsMade; }
+    int Deals() const { return _deals; }
     Tile* SelectedTile() const;
     const std::vector<tf::Ref<Tile>>& CapturedTiles() const { return _capturedTiles; }
     const std::vector<tf::Ref<Tile>>& AimingTiles() const { return _aimingTiles; }
@@ -139,7 +145,13 @@ public:
     void Visit(tf::FieldVisitor& visitor) override;  // out of line: the referenced classes stay forward-declared
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+
+    // Points the overlay camera so that the puzzle's area fills the screen layout's puzzle rectangle
+    // (ScreenLayout::puzzle): the field of view sizes it, a lens shift places it. Done every frame, so a
+    // new screen, safe area or banner moves the puzzle at once.
+    void FitToLayout();
 
 private:
     void InitLevel(int level);
@@ -169,6 +181,9 @@ private:
     bool _completed = false;
     bool _ready = false;
     bool _moving = false;
+    int _minimumDrags = 0;
+    int _dragsMade = 0;
+    int _deals = 0;
     float _puzzleWidth = 0;
     float _puzzleHeight = 0;
     std::shared_ptr<tf::Texture2D> _texture;

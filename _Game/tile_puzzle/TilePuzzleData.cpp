@@ -2,6 +2,8 @@
 
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
+#include "engine/app/EngineLoop.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/reflect/FieldChecks.h"
@@ -15,6 +17,10 @@ namespace Game::Scripts::TilePuzzle {
 
 TF_REGISTER_TYPE(TilePuzzleData, "TilePuzzleData", "_Game.Scripts.TilePuzzle.TilePuzzleData");
 
+namespace {
+[[maybe_unused]] const bool kForget = (tf::EngineLoop::AtShutdown([] { TilePuzzleData::ForgetLastDealt(); }), true);
+}  // namespace
+
 void TilePuzzleData::Validate(std::vector<std::string>& problems) {
     tf::RequireNotEmpty(problems, "weaponsSequenceGroups", weaponsSequenceGroups);
     for (std::size_t i = 0; i < weaponsSequenceGroups.size(); ++i) {
@@ -22,6 +28,10 @@ void TilePuzzleData::Validate(std::vector<std::string>& problems) {
         const std::string at = fmt::format("weaponsSequenceGroups[{}]", i);
         tf::KeepEnumInRange(problems, at + ".type", group.type, WeaponType::Dagger, WeaponType::Spear, WeaponType::Dagger);
         tf::RequireNotEmpty(problems, at + ".list", group.list);
+        // Loaded only when dealt: a path naming no asset is reported now all the same.
+        for (std::size_t k = 0; k < group.list.size(); ++k)
+            if (const std::string& p = group.list[k].path(); !p.empty() && tf::AssetDatabase::FileOf(p).empty())
+                problems.push_back(fmt::format("{}.list[{}]: no asset '{}'", at, k, p));
     }
     tf::KeepInRange(problems, "startLevel", startLevel, 0, kMaxStartLevel);
     tf::KeepInRange(problems, "width", width, 0.01f, 100.f);
@@ -47,13 +57,27 @@ std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex,
 
     int index = 0;
     if (save.Level() != 0) {
-        // The saved group at the same position: the groups are authored in the saved order.
+        // The saved group of the same kind, as AddSeenWeapon marks it, so that levels may deal their
+        // kinds in any order; content from before kept the saved order, where position and kind agree.
         const auto& saved = save.SeenWeapons();
-        if (static_cast<std::size_t>(i) < saved.size()) {
-            const std::vector<bool>& seen = saved[static_cast<std::size_t>(i)].List();
+        auto byKind = std::find_if(saved.begin(), saved.end(), [&](const auto& g) { return g.type == group.type; });
+        const std::size_t at = byKind != saved.end() ? static_cast<std::size_t>(byKind - saved.begin())
+                                                     : static_cast<std::size_t>(i);
+        if (at < saved.size()) {
+            const std::vector<bool>& seen = saved[at].List();
             _unseenWeaponsIndices.clear();
             for (std::size_t k = 0; k < seen.size(); ++k)
                 if (!seen[k]) _unseenWeaponsIndices.push_back(static_cast<int>(k));
+            // Never the picture just dealt, while another one is left (a new cycle, a repeated group).
+            const std::shared_ptr<WeaponData> last = _lastDealt.lock();
+            if ((last || !_lastDealtPath.empty()) && _unseenWeaponsIndices.size() > 1) {
+                auto same = std::find_if(_unseenWeaponsIndices.begin(), _unseenWeaponsIndices.end(), [&](int k) {
+                    if (static_cast<std::size_t>(k) >= group.list.size()) return false;
+                    const auto& ref = group.list[static_cast<std::size_t>(k)];
+                    return (last && ref.get() == last.get()) || (!_lastDealtPath.empty() && ref.path() == _lastDealtPath);
+                });
+                if (same != _unseenWeaponsIndices.end()) _unseenWeaponsIndices.erase(same);
+            }
             if (!_unseenWeaponsIndices.empty()) {
                 const int r = tf::Random::Range(0, static_cast<int>(_unseenWeaponsIndices.size()));
                 index = _unseenWeaponsIndices[static_cast<std::size_t>(r)];
@@ -78,6 +102,10 @@ std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex,
     }
     std::shared_ptr<WeaponData> weapon = group.list[static_cast<std::size_t>(index)].asset();
     if (!weapon) tf::Log::Errorf("[TilePuzzle] weapon {} of group {} of {} is missing", index, i, assetPath());
+    else {
+        _lastDealt = weapon;
+        _lastDealtPath = group.list[static_cast<std::size_t>(index)].path();
+    }
     return weapon;
 }
 

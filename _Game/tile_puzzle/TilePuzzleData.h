@@ -1,7 +1,7 @@
 // TilePuzzleData: the puzzle settings of one level — the proportions of the puzzle area, the puzzle
 // level of the level's first picture, and the weapon group each successive picture draws from.
-// Authored as Data/Puzzle/<Name>.json. Groups must follow the saved seen-flag order (Dagger, Sword,
-// Axe, Spear, Hammer, GreatSword): the draw reads the saved group at the same position.
+// Authored as Data/Puzzle/<Name>.json. The groups may come in any order (levels start on different
+// kinds): the draw reads the saved seen flags of the group's kind.
 #pragma once
 
 #include "_Game/tile_puzzle/WeaponGroup.h"
@@ -28,8 +28,8 @@ public:
     float Height() const { return height; }
 
     // The weapon of picture `puzzleIndex` of the level. From the second level on, an unseen weapon of
-    // the group is drawn from the engine's random stream; on the first level it is always the group's
-    // first. Records the choice in the player save (LastWeaponIndexInGroup) and writes the save.
+    // the group is drawn from the engine's random stream, never the picture dealt just before while
+    // another is unseen (across levels too); on the first level it is always the group's first. Records the choice in the player save (LastWeaponIndexInGroup) and writes the save.
     // Null, with an error, when the data or the save cannot give a weapon.
     std::shared_ptr<WeaponData> GetRandomWeaponData(int puzzleIndex);
     std::shared_ptr<WeaponData> GetRandomWeaponData(int puzzleIndex, PlayerSave& save);
@@ -48,7 +48,15 @@ public:
     // Groups and their lists are indexed by the draw; the area's proportions size the tiles.
     void Validate(std::vector<std::string>& problems);
 
+    // The run forgets the last picture dealt (a new game in tests).
+    static void ForgetLastDealt() {
+        _lastDealt.reset();
+        _lastDealtPath.clear();
+    }
+
 private:
+    static inline std::weak_ptr<WeaponData> _lastDealt;
+    static inline std::string _lastDealtPath;
     // Scratch list reused by every draw.
     static inline std::vector<int> _unseenWeaponsIndices;
 };

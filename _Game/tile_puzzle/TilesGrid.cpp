@@ -247,7 +247,9 @@ tf::Routine TilesGrid::Explode(std::function<void()> onComplete) {
         body->SetIsKinematic(false);
         body->SetUseGravity(true);
         body->AddExplosionForce(5, centre, 100, 0.5f, tf::ForceMode::Impulse);
-        body->AddTorque(tf::Random::insideUnitSphere() * 5.f, tf::ForceMode::Impulse);
+        // Mostly a spin in the picture's plane, so the pieces keep their faces to the camera.
+        const Vector3 r = tf::Random::insideUnitSphere();
+        body->AddTorque(Vector3(r.x * 0.6f, r.y * 0.6f, r.z * 5.f), tf::ForceMode::Impulse);
     }
     co_await tf::Wait::Seconds(1);
     if (onComplete) onComplete();

@@ -6,8 +6,11 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
 #include "_Game/services/AnalyticsService.h"
+#include "MorvalenTools/localization/Strings.h"
+#include "MorvalenTools/localization/StringsCheck.h"
 #include "MorvalenTools/sdk/SimulatedAdNetwork.h"
 #include "framework/AppStarter.h"
+#include "_Game/autoplay/LevelResult.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/saves/ShowSaves.h"
 #include "apps/demo/DemoScene.h"
@@ -22,12 +25,16 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Scene.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +44,12 @@
 #include <optional>
 #include <random>
 #include <system_error>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The page calls this when the browser gives back a WebGL context it had lost.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_graphics_restored() { tf::RenderModule::RestoreDevice(); }
+#endif
 
 namespace fs = std::filesystem;
 
@@ -51,6 +64,7 @@ struct Options {
     bool seedGiven = false;
     bool sizeGiven = false;
     float autoplaySkill = 1;
+    long long level = 0;
     int width = 540, height = 960;
     std::string screenshot, recordInput, replayInput, scene;
 };
@@ -78,6 +92,18 @@ std::string CannotWrite(const std::string& path) {
 
 // Why the data folder cannot hold saves, or empty when it can. A missing one is fine when the saves can
 // make it (its nearest existing parent is a writable folder); nothing is made here.
+// Where the per-user folder is, without making it (asking the platform makes it): the commands that
+// only read use this. Empty where only the platform knows.
+std::string UserDataFolderUnmade() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return (fs::path(xdg) / "Tileforge" / "Tileforge").string();
+    if (home && *home) return (fs::path(home) / ".local/share/Tileforge/Tileforge").string();
+#endif
+    return {};
+}
+
 std::string DataFolderProblem(const std::string& dir) {
     std::error_code ec;
     fs::path at = fs::absolute(dir, ec);
@@ -132,11 +158,15 @@ int main(int argc, char** argv) {
     cli.Option("audio-log", "FILE", "write every sound started (time, ID, channel, volume) to FILE");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
     cli.Option("autoplay-skill", "P", "with --autoplay: the bot's skill from 0 (slow and clumsy) to 1 (default)");
+    cli.Option("autoplay-profile", "NAME", "with --autoplay: play like this kind of player: new, median or expert");
+    cli.Option("level", "N", "start on level N (the saved level becomes N - 1; best with a fresh --data folder)");
+    cli.Option("result-csv", "FILE", "when the first level played ends, append its result to FILE as one CSV line and quit");
     cli.Option("log-frames", "", "headless: start each log line with the frame it was written in (for measuring)");
     cli.Option("show-saves", "", "print where the saves live and what each holds, then exit");
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
     cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
     cli.Option("ads", "MODE", "the test ad network: off, fill, nofill or slow (default: Resources/AdNetworkSettings)");
+    cli.Option("lang", "CODE", "the language of this run: en, es, pt-BR, fr, de, it, ru, ja or pseudo (default: the kept one, else the system's)");
     cli.Option("help", "", "print this help and exit");
 
     if (!cli.Parse(argc, argv)) return Fail(cli.error() + "\n\n" + cli.Help("tileforge"));
@@ -147,8 +177,14 @@ int main(int argc, char** argv) {
     Options o;
     constexpr long long kMaxSeed = std::numeric_limits<std::uint32_t>::max();
     if (!cli.GetInt("frames", o.frames, 1, std::numeric_limits<int>::max()) || !cli.GetInt("seed", o.seed, 0, kMaxSeed) ||
-        !cli.GetSize("window", o.width, o.height) || !cli.GetFloat("autoplay-skill", o.autoplaySkill, 0.f, 1.f))
+        !cli.GetSize("window", o.width, o.height) || !cli.GetFloat("autoplay-skill", o.autoplaySkill, 0.f, 1.f) ||
+        !cli.GetInt("level", o.level, 1, 100000))
         return Fail(cli.error());
+    const Game::PlayerProfile* profile = nullptr;
+    if (auto name = cli.Get("autoplay-profile")) {
+        profile = Game::PlayerProfile::Named(*name);
+        if (!profile) return Fail("--autoplay-profile wants one of " + Game::PlayerProfile::Names() + ", not " + *name);
+    }
     o.seedGiven = cli.Has("seed");
     o.sizeGiven = cli.Has("window");
     if (cli.Has("headless")) o.mode = Mode::Headless;
@@ -168,6 +204,13 @@ int main(int argc, char** argv) {
         MorvalenTools::Sdk::SimulatedAdNetwork::SetModeOverride(*mode);
     }
 
+    if (auto lang = cli.Get("lang")) {
+        const std::string code = MorvalenTools::Localization::Strings::Match(*lang);
+        if (code.empty())
+            return Fail("--lang wants en, es, pt-BR, fr, de, it, ru, ja or pseudo, not " + *lang);
+        MorvalenTools::Localization::Strings::SetOverride(code);
+    }
+
     // Folders and outputs, before anything runs.
     if (auto content = cli.Get("content")) {
         std::error_code ec;
@@ -180,12 +223,18 @@ int main(int argc, char** argv) {
         if (!o.recordInput.empty())
             if (std::string why = CannotWrite(o.recordInput); !why.empty())
                 return Fail("cannot write the input recording " + o.recordInput + ": " + why);
+        if (auto csv = cli.Get("result-csv"))
+            if (std::string why = CannotWrite(*csv); !why.empty()) return Fail("cannot write the result " + *csv + ": " + why);
     }
 
     auto platform = std::make_unique<tf::SdlPlatform>();
     tf::EngineConfig config;
     // The per-user folder is only asked for (and so only made) when --data is not given.
     config.dataPath = cli.Get("data").value_or("");
+    // The commands that only read write nothing: no preferences, no saves, and the content check makes
+    // no per-user folder (it reads no saves; a folder that does not exist stands in).
+    if (tool) tf::DataFolder::SetReadOnly(true);
+    if (config.dataPath.empty() && tool) config.dataPath = UserDataFolderUnmade();
     if (config.dataPath.empty()) config.dataPath = platform->PrefPath();
     if (config.dataPath.empty()) config.dataPath = ".";
     config.contentPath = cli.Get("content").value_or("");
@@ -219,6 +268,24 @@ int main(int argc, char** argv) {
     tf::Application::SetRunMode(o.mode == Mode::Windowed     ? tf::RunMode::Windowed
                                 : o.mode == Mode::Screenshot ? tf::RunMode::Offscreen
                                                              : tf::RunMode::Headless);
+    // The rest of the command line, before the engine (and its audio) starts.
+    std::optional<std::array<float, 4>> safeArea;
+    if (auto insets = cli.Get("safe-area")) {
+        std::array<float, 4> v{};
+        char tail = 0;
+        if (std::sscanf(insets->c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4 ||
+            std::any_of(v.begin(), v.end(), [](float x) { return !(x >= 0 && x < 100000); }))
+            return Fail("--safe-area wants four insets T,B,L,R in pixels, 0 or more (like 120,80,0,0), not " + *insets);
+        safeArea = v;
+    }
+    if (!o.scene.empty() && o.scene != "Demo" && !tool) {
+        const std::string root = tf::EngineRunner::DefaultContentPath(config, *platform);
+        std::error_code ec;
+        fs::path file = fs::path(root.empty() ? "_Game" : root) / "Scenes" / (o.scene + ".scene.json");
+        if (!fs::is_regular_file(file, ec))
+            return Fail("--scene " + o.scene + ": no such scene; there are: " + SceneList(root.empty() ? "_Game" : root));
+    }
+
 #ifdef __EMSCRIPTEN__
     // In the browser main returns into the page's frame loop and its locals are torn down: the runner
     // lives on for the page's lifetime.
@@ -228,7 +295,7 @@ int main(int argc, char** argv) {
 #endif
     if (o.mode == Mode::Windowed && !o.seedGiven && o.replayInput.empty())
         tf::Log::Infof("seed {}: pass --seed {} to replay", o.seed, o.seed);
-    if (std::string why = DataFolderProblem(config.dataPath); !why.empty())
+    if (std::string why = tool ? std::string() : DataFolderProblem(config.dataPath); !why.empty())  // a probe writes
         tf::Log::Warningf("The data folder {} cannot hold saves ({}): the game plays on without saving", config.dataPath,
                           why);
     if (auto audioLog = cli.Get("audio-log"); audioLog && !tf::AudioModule::OpenLog(*audioLog))
@@ -241,25 +308,16 @@ int main(int argc, char** argv) {
     }
 
     if (tf::DebugPanel::kInDevelopmentBuild || cli.Has("debug-panel")) tf::DebugPanel::Attach(runner.loop());
-    if (auto insets = cli.Get("safe-area")) {
-        float t = 0, b = 0, l = 0, r = 0;
-        if (std::sscanf(insets->c_str(), "%f,%f,%f,%f", &t, &b, &l, &r) != 4) return Fail("--safe-area wants T,B,L,R");
-        tf::Screen::SetSafeAreaInsets(t, b, l, r);
-    }
+    if (safeArea) tf::Screen::SetSafeAreaInsets((*safeArea)[0], (*safeArea)[1], (*safeArea)[2], (*safeArea)[3]);
     runner.loop().RunBootHooks();
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {
         auto problems = tf::CheckContent(tf::AssetDatabase::ContentRoot());
+        for (auto& p : MorvalenTools::Localization::CheckStrings(tf::AssetDatabase::ContentRoot())) problems.push_back(std::move(p));
         for (const auto& p : problems) std::printf("%s\n", p.c_str());
         std::printf("tileforge: %zu content problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
                     tf::AssetDatabase::ContentRoot().c_str());
         return problems.empty() ? 0 : 1;
-    }
-    if (!o.scene.empty() && o.scene != "Demo") {
-        std::error_code ec;
-        fs::path file = fs::path(tf::AssetDatabase::ContentRoot()) / "Scenes" / (o.scene + ".scene.json");
-        if (!fs::is_regular_file(file, ec))
-            return Fail("--scene " + o.scene + ": no such scene; there are: " + SceneList(tf::AssetDatabase::ContentRoot()));
     }
 
     // Touches: a replay, or the platform's fingers and mouse.
@@ -282,8 +340,15 @@ int main(int argc, char** argv) {
             if (!tf::FindObjectOfType<MorvalenFramework::AppStarter>(true)) AnalyticsService::StartForLaunch();
         });
     }
-    if (cli.Has("autoplay") && o.replayInput.empty())
-        Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed))->SetSkill(o.autoplaySkill);
+    if (o.level > 0 || cli.Has("result-csv"))
+        Game::LevelResult::Install(static_cast<int>(o.level), cli.Get("result-csv").value_or(""),
+                                   profile ? profile->name : cli.Has("autoplay") ? fmt::format("skill {}", o.autoplaySkill) : "player",
+                                   static_cast<std::uint32_t>(o.seed));
+    if (cli.Has("autoplay") && o.replayInput.empty()) {
+        Game::PuzzleBot* bot = Game::InstallPuzzleBot(static_cast<std::uint32_t>(o.seed));
+        bot->SetSkill(o.autoplaySkill);
+        if (profile) bot->SetProfile(*profile);
+    }
 
     if (o.mode == Mode::Screenshot) {
         int code = tf::RunScreenshot(runner, o.screenshot, static_cast<int>(o.frames), o.width, o.height);

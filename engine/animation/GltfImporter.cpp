@@ -2,6 +2,8 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentPath.h"
+#include "engine/reflect/JsonDocument.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
@@ -22,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <unordered_set>
@@ -337,11 +340,25 @@ struct Importer {
                 parent[static_cast<std::size_t>(c)] = i;
             }
         }
-        // A cycle leaves nodes that never reach a root.
+        // Each node's depth, walking up to a node already known: a cycle never reaches a root, and the
+        // prefab is built by recursion, so a chain deeper than kMaxNodeDepth is refused.
+        std::vector<int> depth(static_cast<std::size_t>(count), -1);
+        std::vector<int> path;
         for (int i = 0; i < count; ++i) {
-            int steps = 0;
-            for (int p = i; p >= 0; p = parent[static_cast<std::size_t>(p)])
-                if (++steps > count) return Fail("nodes[" + std::to_string(i) + "] is its own ancestor");
+            path.clear();
+            int p = i;
+            while (p >= 0 && depth[static_cast<std::size_t>(p)] < 0) {
+                path.push_back(p);
+                if (static_cast<int>(path.size()) > count) return Fail("nodes[" + std::to_string(i) + "] is its own ancestor");
+                p = parent[static_cast<std::size_t>(p)];
+            }
+            int d = p >= 0 ? depth[static_cast<std::size_t>(p)] : 0;
+            for (auto it = path.rbegin(); it != path.rend(); ++it) {
+                depth[static_cast<std::size_t>(*it)] = ++d;
+                if (d > GltfImporter::kMaxNodeDepth)
+                    return Fail("nodes[" + std::to_string(*it) + "]: nested deeper than " +
+                                std::to_string(GltfImporter::kMaxNodeDepth) + " nodes");
+            }
         }
         return true;
     }
@@ -511,6 +528,44 @@ struct Importer {
     }
 };
 
+// The reader's file access: only files below the content root, each read through the resolver.
+struct ContentFiles {
+    std::string model;
+    std::string refused;  // the first refusal, naming the URI
+
+    static bool Exists(const std::string& path, void* self) {
+        auto* f = static_cast<ContentFiles*>(self);
+        std::filesystem::path resolved;
+        std::string why;
+        if (!ResolveContentPath(path, resolved, why)) {
+            if (f->refused.empty()) f->refused = "buffers: uri: refused: " + why;
+            return false;
+        }
+        std::error_code ec;
+        return std::filesystem::is_regular_file(resolved, ec);
+    }
+    static std::string Expand(const std::string& path, void*) { return path; }
+    static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* self) {
+        auto* f = static_cast<ContentFiles*>(self);
+        std::string text, error;
+        if (!AssetDatabase::ReadContentFile(path, text, error)) {
+            if (err) *err = error;
+            if (f->refused.empty() && error.find("refused") != std::string::npos) f->refused = "buffers: uri: " + error;
+            return false;
+        }
+        if (text.size() > GltfImporter::kMaxBufferBytes) {
+            if (err) *err = path + ": larger than a model's buffer may be";
+            return false;
+        }
+        out->assign(text.begin(), text.end());
+        return true;
+    }
+    static bool Write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+        if (err) *err = "models are never written";
+        return false;
+    }
+};
+
 }  // namespace
 
 std::shared_ptr<Prefab> GltfImporter::Import(const std::string& file, std::string_view bytes, std::string& error) {
@@ -520,7 +575,55 @@ std::shared_ptr<Prefab> GltfImporter::Import(const std::string& file, std::strin
     std::string err, warn;
     bool ok = false;
     const bool binary = bytes.size() >= 4 && bytes.substr(0, 4) == "glTF";
-    const std::string dir = (fs::path(AssetDatabase::ContentRoot()) / fs::path(file).parent_path()).string();
+    // Buffers are read through the content root's resolver; the folder given to the reader is the
+    // model's folder relative to the root, so a URI leaving it is refused by name.
+    const std::string dir = fs::path(file).parent_path().generic_string();
+    ContentFiles files{file, {}};
+    tinygltf::FsCallbacks fsCallbacks{&ContentFiles::Exists, &ContentFiles::Expand, &ContentFiles::Read,
+                                      &ContentFiles::Write, &files};
+    loader.SetFsCallbacks(fsCallbacks);
+    // The reader's JSON parser and its conversion of extras recurse: deep nesting is refused first.
+    std::string_view json = bytes;
+    if (binary && bytes.size() >= 20) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+        const std::size_t length = b[12] | (b[13] << 8) | (b[14] << 16) | (std::size_t(b[15]) << 24);
+        json = bytes.substr(20, length);
+    }
+    if (JsonDocument::NestsDeeperThan(json, JsonDocument::kMaxDepth)) {
+        error = file + ": JSON nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels";
+        return nullptr;
+    }
+    // Every file a URI names must lie below the content root (data: URIs are read in place); the
+    // reader's own lookup also tries the working folder, so URIs are checked here, by field.
+    if (OJson doc = OJson::parse(json, nullptr, false); doc.is_object()) {
+        for (const char* list : {"buffers", "images"}) {
+            const auto it = doc.find(list);
+            if (it == doc.end() || !it->is_array()) continue;
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const OJson& entry = (*it)[i];
+                if (!entry.is_object() || !entry.contains("uri") || !entry["uri"].is_string()) continue;
+                const std::string uri = entry["uri"].get<std::string>();
+                if (uri.rfind("data:", 0) == 0) continue;
+                std::string decoded;  // the reader unescapes %XX before it opens the file
+                for (std::size_t k = 0; k < uri.size(); ++k) {
+                    if (uri[k] == '%' && k + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[k + 1])) &&
+                        std::isxdigit(static_cast<unsigned char>(uri[k + 2]))) {
+                        decoded += static_cast<char>(std::stoi(uri.substr(k + 1, 2), nullptr, 16));
+                        k += 2;
+                    } else {
+                        decoded += uri[k];
+                    }
+                }
+                std::filesystem::path resolved;
+                std::string why;
+                const std::string relative = decoded.empty() || decoded[0] == '/' || dir.empty() ? decoded : dir + "/" + decoded;
+                if (!ResolveContentPath(relative, resolved, why)) {
+                    error = file + ": " + list + "[" + std::to_string(i) + "].uri: refused: " + why;
+                    return nullptr;
+                }
+            }
+        }
+    }
     try {
         if (binary)
             ok = loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -530,6 +633,10 @@ std::shared_ptr<Prefab> GltfImporter::Import(const std::string& file, std::strin
     } catch (const std::exception& e) {
         ok = false;
         err = e.what();
+    }
+    if (!ok && !files.refused.empty()) {
+        error = file + ": " + files.refused;
+        return nullptr;
     }
     if (!ok) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();

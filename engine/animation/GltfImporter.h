@@ -10,11 +10,13 @@
 // "Material<i>", "Animation<i>" when unnamed), textures "Texture<i>". Rigid meshes get a MeshFilter and a
 // MeshRenderer, skinned ones a SkinnedMeshRenderer with the skin's joints as bones. Base colour is the
 // toon material's colour; a material's extras may give "shadowColor" [r, g, b] for _SColor.
-// A file that is cut or refers past its arrays gives null and one error naming the file.
+// A file that is cut or refers past its arrays gives null and one error naming the file. Buffer URIs
+// are resolved below the content root (data: URIs are read in place); one that leaves it is refused.
 #pragma once
 
 #include "engine/assets/Prefab.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +25,11 @@ namespace tf {
 
 class GltfImporter {
 public:
+    // Node chains deeper than this are refused (the prefab is built by recursion).
+    static constexpr int kMaxNodeDepth = 128;
+    // A neighbouring buffer file larger than this is refused before it is kept.
+    static constexpr std::size_t kMaxBufferBytes = 64u << 20;
+
     // `file` names the source in errors (and, for .gltf, where neighbouring buffers are looked up,
     // below the content root); `bytes` is its content.
     static std::shared_ptr<Prefab> Import(const std::string& file, std::string_view bytes, std::string& error);

@@ -130,7 +130,7 @@ void EngineLoop::Frame() {
     t.realtime = clock_->Now();
     t.unscaledDeltaTime = unscaled;
     t.unscaledTime += unscaled;
-    t.deltaTime = unscaled * t.timeScale;
+    t.deltaTime = unscaled * t.timeScale * t.debugScale;
     t.time += t.deltaTime;
 
     // 1. platform: its events, then the modules that read it (input)

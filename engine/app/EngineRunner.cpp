@@ -34,16 +34,10 @@ EngineRunner::EngineRunner(EngineConfig config, std::unique_ptr<Platform> platfo
         config_.dataPath = ownedDataPath_;
     }
     Application::SetPersistentDataPath(config_.dataPath);
-    if (config_.contentPath.empty()) {
-        if (const char* src = std::getenv("TF_SOURCE_DIR")) {
-            config_.contentPath = std::string(src) + "/_Game";
-        } else if (std::string base = platform_->BasePath(); !base.empty()) {
-            std::error_code ec;
-            if (std::filesystem::is_directory(std::filesystem::path(base) / "_Game", ec))
-                config_.contentPath = (std::filesystem::path(base) / "_Game").string();
-        }
-    }
+    config_.contentPath = DefaultContentPath(config_, *platform_);
     if (!config_.contentPath.empty()) Application::SetContentPath(config_.contentPath);
+    // Only the window follows the system's language: headless and offscreen runs stay the same anywhere.
+    Application::SetSystemLanguage(Application::runMode() == RunMode::Windowed ? platform_->PreferredLanguage() : std::string());
     std::unique_ptr<Clock> clock;
     if (config_.makeClock)
         clock = config_.makeClock();
@@ -53,6 +47,17 @@ EngineRunner::EngineRunner(EngineConfig config, std::unique_ptr<Platform> platfo
         clock = std::make_unique<FixedClock>(config_.frameStep);
     // The loop makes the core and the registered modules (TF_ENGINE_MODULE) in ModuleOrder.
     loop_ = std::make_unique<EngineLoop>(std::move(clock), *platform_);
+}
+
+std::string EngineRunner::DefaultContentPath(const EngineConfig& config, Platform& platform) {
+    if (!config.contentPath.empty()) return config.contentPath;
+    if (const char* src = std::getenv("TF_SOURCE_DIR")) return std::string(src) + "/_Game";
+    if (std::string base = platform.BasePath(); !base.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::path(base) / "_Game", ec))
+            return (std::filesystem::path(base) / "_Game").string();
+    }
+    return {};
 }
 
 EngineRunner::~EngineRunner() {

@@ -33,6 +33,10 @@ class EngineRunner {
 public:
     explicit EngineRunner(EngineConfig config = {}, std::unique_ptr<Platform> platform = nullptr);
     ~EngineRunner();
+    // The content root a runner with this config would use (`contentPath`, else TF_SOURCE_DIR's
+    // _Game, else the _Game folder beside the executable; empty when none is found), so that a
+    // command line can be checked before anything starts.
+    static std::string DefaultContentPath(const EngineConfig& config, Platform& platform);
     EngineRunner(const EngineRunner&) = delete;
     EngineRunner& operator=(const EngineRunner&) = delete;
 

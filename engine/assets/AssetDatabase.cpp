@@ -1,6 +1,7 @@
 #include "engine/assets/AssetDatabase.h"
 
 #include "engine/app/EngineLoop.h"
+#include "engine/assets/ContentPath.h"
 #include "engine/assets/ContentProblems.h"
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Application.h"
@@ -151,21 +152,38 @@ std::string AssetDatabase::Canonical(std::string_view path) {
 std::string AssetDatabase::FileOf(std::string_view path) {
     std::string canonical = Canonical(path);
     if (canonical.empty()) return {};
-    fs::path root = ContentRoot();
     std::error_code ec;
+    std::string why;
+    fs::path resolved;
+    // A path that leaves the root names no file; ReadContentFile says why when it is read.
+    auto exists = [&](const std::string& candidate) {
+        return ResolveContentPath(candidate, resolved, why) && fs::is_regular_file(resolved, ec);
+    };
     for (const char* ext : {".json", ".prefab.json"}) {
         std::string candidate = canonical + ext;
-        if (fs::is_regular_file(root / candidate, ec)) return candidate;
+        if (exists(candidate)) return candidate;
     }
     for (const auto& entry : L().files) {
         std::string candidate = canonical + entry.first;
-        if (fs::is_regular_file(root / candidate, ec)) return candidate;
+        if (exists(candidate)) return candidate;
     }
     return {};
 }
 
 bool AssetDatabase::ReadContentFile(const std::string& relativeFile, std::string& text, std::string& error) {
-    std::ifstream in(fs::path(ContentRoot()) / relativeFile, std::ios::binary);
+    fs::path resolved;
+    std::string why;
+    if (!ResolveContentPath(relativeFile, resolved, why)) {
+        error = relativeFile + ": refused: " + why;
+        return false;
+    }
+    std::error_code ec;
+    if (const auto bytes = fs::file_size(resolved, ec); !ec && bytes > kMaxContentFileBytes) {
+        error = relativeFile + ": " + std::to_string(bytes) + " bytes; a content file may be at most " +
+                std::to_string(kMaxContentFileBytes >> 20) + " MiB";
+        return false;
+    }
+    std::ifstream in(resolved, std::ios::binary);
     if (!in) {
         error = relativeFile + ": cannot be opened";
         return false;
@@ -223,7 +241,10 @@ std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string
         }
         std::string file = canonical.empty() ? std::string() : FileOf(canonical);
         std::shared_ptr<JsonDocument> json;
-        if (file.empty()) {
+        fs::path ignored;
+        if (file.empty() && !canonical.empty() && !ResolveContentPath(canonical, ignored, why)) {
+            why = "asset '" + std::string(path) + "': refused: " + why;
+        } else if (file.empty()) {
             why = std::string(kMissing) + canonical + "'";
         } else if ((result = Build(canonical, file, why, json))) {
             result->assetPath_ = canonical;

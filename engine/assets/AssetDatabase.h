@@ -11,6 +11,7 @@
 
 #include "engine/assets/Asset.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,7 +51,10 @@ public:
     // The file an asset path names, relative to the content root ("Data/Weapons/Axe1.json"); empty
     // when there is none.
     static std::string FileOf(std::string_view path);
-    // Reads a file below the content root; false with the reason.
+    // No content file is read whole above this size.
+    static constexpr std::uintmax_t kMaxContentFileBytes = 64u << 20;
+    // Reads a file below the content root (through ResolveContentPath: a path leaving it is refused);
+    // false with the reason.
     static bool ReadContentFile(const std::string& relativeFile, std::string& text, std::string& error);
 
     // Forgets every loaded asset (the engine does this when it shuts down).

@@ -4,6 +4,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentProblems.h"
 #include "engine/core/LayerMask.h"
+#include "engine/platform/Application.h"
 #include "engine/reflect/JsonOverwriter.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -19,7 +20,7 @@ TF_REGISTER_TYPE(TagsAndLayers, "TagsAndLayers");
 
 namespace {
 [[maybe_unused]] const bool kInstalled = [] {
-    LayerMask::SetLoader(&TagsAndLayers::InstallFromContent);
+    LayerMask::SetLoader(&TagsAndLayers::InstallFromContent, &Application::contentPath);
     EngineLoop::AtBoot([] { LayerMask::tags(); }, -100);
     return true;
 }();

@@ -21,6 +21,9 @@ enum class AudioClipLoadType { DecompressOnLoad = 0, Streaming = 1 };
 class AudioClip final : public Asset {
 public:
     static constexpr float kStreamAbove = 6.f;  // seconds
+    // What a sound file may claim: its sample rate, and its length in frames (20 minutes at 8 kHz).
+    static constexpr unsigned kMinFrequency = 8000, kMaxFrequency = 192000;
+    static constexpr unsigned kMaxFrames = 8000u * 60 * 20;
 
     AudioClip() = default;
     ~AudioClip() override;

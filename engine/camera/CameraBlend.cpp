@@ -9,6 +9,7 @@ CameraPose CameraPose::Lerp(const CameraPose& a, const CameraPose& b, float t) {
     p.position = a.position + (b.position - a.position) * t;
     p.rotation = Quaternion::Slerp(a.rotation, b.rotation, t);
     p.fieldOfView = a.fieldOfView + (b.fieldOfView - a.fieldOfView) * t;
+    p.lensShift = a.lensShift + (b.lensShift - a.lensShift) * t;
     return p;
 }
 

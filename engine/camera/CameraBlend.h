@@ -3,7 +3,7 @@
 // started from, the time blended so far and its duration (both may be re-timed while it runs).
 //   CameraBlendDefinition def{CameraBlendStyle::EaseInOut, 1.5f};
 //   blend.Start(currentPose, def);  ...  blend.Advance(dt);  CameraPose p = blend.Evaluate(targetPose);
-// Poses blend componentwise: position and field of view linearly, rotation by slerp.
+// Poses blend componentwise: position, field of view and lens shift linearly, rotation by slerp.
 #pragma once
 
 #include "engine/core/AnimationCurve.h"
@@ -16,6 +16,8 @@ struct CameraPose {
     Vector3 position{0};
     Quaternion rotation{};
     float fieldOfView = 60;
+    // Where on the screen the view is centred (Camera::lensShift).
+    Vector2 lensShift{0};
 
     static CameraPose Lerp(const CameraPose& a, const CameraPose& b, float t);
 };

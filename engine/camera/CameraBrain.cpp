@@ -26,7 +26,8 @@ void CameraBrain::OnEnable() {
     EngineLoop* loop = EngineLoop::current();
     if (!loop) return;
     if (CameraSystem* s = CameraModule::Of(*loop)) s->AddBrain(this);
-    pose_ = {transform()->position(), transform()->rotation(), outputCamera() ? outputCamera()->fieldOfView() : 60.f};
+    Camera* c = outputCamera();
+    pose_ = {transform()->position(), transform()->rotation(), c ? c->fieldOfView() : 60.f, c ? c->lensShift() : Vector2(0)};
     active_ = {};
     source_ = {};
     blend_.Clear();
@@ -75,7 +76,10 @@ void CameraBrain::UpdateBrain() {
 
 void CameraBrain::Apply() {
     transform()->SetPositionAndRotation(pose_.position, pose_.rotation);
-    if (Camera* c = outputCamera()) c->SetFieldOfView(pose_.fieldOfView);
+    if (Camera* c = outputCamera()) {
+        c->SetFieldOfView(pose_.fieldOfView);
+        c->SetLensShift(pose_.lensShift);
+    }
 }
 
 }  // namespace tf

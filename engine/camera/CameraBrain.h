@@ -1,6 +1,6 @@
 // CameraBrain: sits on the real camera and shows what the virtual cameras see. Every frame, after
 // LateUpdate and the virtual cameras' own updates, it takes the highest-priority live virtual camera and
-// writes its pose to the real camera's transform and field of view. When that camera changes it blends
+// writes its pose to the real camera's transform, field of view and lens shift. When that camera changes it blends
 // with `defaultBlend`, from the pose the real camera has at that moment, so a blend interrupted half-way
 // carries on from where the view is and never jumps. The very first camera it takes is cut to. With no
 // live virtual camera the real camera is left where it is.

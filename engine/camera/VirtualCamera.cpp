@@ -33,7 +33,7 @@ bool VirtualCamera::isLive() const {
 
 CameraPose VirtualCamera::state() const {
     if (auto* s = system(); s && s->Contains(id_)) return s->Pose(id_);
-    return {transform()->position(), transform()->rotation(), fieldOfView_};
+    return {transform()->position(), transform()->rotation(), fieldOfView_, lensShift_};
 }
 
 void VirtualCamera::OnEnable() {
@@ -41,7 +41,7 @@ void VirtualCamera::OnEnable() {
     if (!loop) return;
     CameraSystem* s = CameraModule::Of(*loop);
     if (!s) return;
-    if (!s->Contains(id_)) id_ = s->Register(this, {transform()->position(), transform()->rotation(), fieldOfView_}, priority_);
+    if (!s->Contains(id_)) id_ = s->Register(this, {transform()->position(), transform()->rotation(), fieldOfView_, lensShift_}, priority_);
     s->SetChild(id_, parent_ != nullptr);
     s->SetLive(id_, true);
 }
@@ -73,7 +73,7 @@ CameraPose VirtualCamera::Track(const Vector3& wanted, Transform* aim, float dt,
         }
     }
     t->SetPositionAndRotation(position, rotation);
-    return {position, rotation, fieldOfView_};
+    return {position, rotation, fieldOfView_, lensShift_};
 }
 
 void VirtualCamera::PushPose(const CameraPose& pose) {
@@ -83,7 +83,7 @@ void VirtualCamera::PushPose(const CameraPose& pose) {
 void VirtualCamera::UpdateCameraState(float dt, bool firstFrame) {
     Transform* target = follow_.get();
     if (!target && !lookAt_) {
-        PushPose({transform()->position(), transform()->rotation(), fieldOfView_});
+        PushPose({transform()->position(), transform()->rotation(), fieldOfView_, lensShift_});
         return;
     }
     Vector3 wanted = transform()->position();

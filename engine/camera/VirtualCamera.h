@@ -49,6 +49,9 @@ public:
     void SetLookAtDamping(float seconds) { lookAtDamping_ = seconds; }
     float fieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    // Where on the screen this view is centred (Camera::lensShift), carried by its pose.
+    Vector2 lensShift() const { return lensShift_; }
+    void SetLensShift(const Vector2& shift) { lensShift_ = shift; }
 
     VirtualCameraId id() const { return id_; }
     // Enabled on an active object, and so a candidate for the brain (or its group).
@@ -69,6 +72,7 @@ public:
     template <class V> void Fields(V& v) {
         v("priority", priority_); v("follow", follow_); v("lookAt", lookAt_); v("body", body_);
         v("lookAtOffset", lookAtOffset_); v("lookAtDamping", lookAtDamping_); v("fieldOfView", fieldOfView_);
+        v("lensShift", lensShift_);
     }
     TF_VISIT_FIELDS
 
@@ -93,6 +97,7 @@ private:
     Vector3 lookAtOffset_{0};
     float lookAtDamping_ = 0;
     float fieldOfView_ = 60;
+    Vector2 lensShift_{0};
     VirtualCamera* parent_ = nullptr;
     VirtualCameraId id_;
 };

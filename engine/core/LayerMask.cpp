@@ -1,7 +1,6 @@
 #include "engine/core/LayerMask.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 
 #include <optional>
 #include <unordered_set>
@@ -27,6 +26,7 @@ struct State {
     std::string contentPath;  // the folder the table came from
     bool loading = false;
     LayerMask::Loader loader = nullptr;
+    LayerMask::ContentFolder folder = nullptr;
     std::uint64_t version = 1;
 };
 
@@ -58,7 +58,8 @@ void Put(std::array<std::string, LayerMask::kLayerCount> layers, std::vector<std
 
 const Table& Current() {
     State& s = S();
-    const std::string& path = Application::contentPath();
+    static const std::string kNone;
+    const std::string& path = s.folder ? s.folder() : kNone;
     if ((!s.table || s.contentPath != path) && !s.loading) {
         s.contentPath = path;
         s.table.reset();
@@ -104,7 +105,10 @@ std::uint64_t LayerMask::version() {
     return S().version;
 }
 
-void LayerMask::SetLoader(Loader loader) { S().loader = loader; }
+void LayerMask::SetLoader(Loader loader, ContentFolder folder) {
+    S().loader = loader;
+    S().folder = folder;
+}
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;

@@ -56,10 +56,11 @@ struct LayerMask {
     static std::uint32_t CollisionMask(int layer);
     static const std::array<std::uint32_t, kLayerCount>& CollisionMasks();
     static std::uint64_t version();
-    // The content's reader: called with the content folder when the table is needed and the folder is
-    // not the one the table came from.
+    // The content's reader: called when the table is needed and the content folder (as `folder` tells
+    // it; the core knows no platform) is not the one the table came from.
     using Loader = void (*)();
-    static void SetLoader(Loader loader);
+    using ContentFolder = const std::string& (*)();
+    static void SetLoader(Loader loader, ContentFolder folder);
     // Forgets what was read, so the next call reads the file again.
     static void Reload();
 };

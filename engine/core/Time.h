@@ -1,5 +1,6 @@
 // Game time (scaled by timeScale) and real time, as the frame loop sets them: thin readers of the
-// running engine's state.
+// running engine's state. debugScale is the debug panel's own factor on top of the game's timeScale:
+// the game sets and resets timeScale (slow motion, a level start) without undoing the panel's choice.
 #pragma once
 
 namespace tf {
@@ -7,7 +8,7 @@ namespace tf {
 struct TimeState {
     double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
-    float fixedDeltaTime = 0.02f, maximumDeltaTime = 1.f / 3.f, timeScale = 1;
+    float fixedDeltaTime = 0.02f, maximumDeltaTime = 1.f / 3.f, timeScale = 1, debugScale = 1;
     int frameCount = 0;
     bool inFixedStep = false;
 };
@@ -26,9 +27,11 @@ public:
     static float maximumDeltaTime() { return s_->maximumDeltaTime; }
     static int frameCount() { return s_->frameCount; }
     static float timeScale() { return s_->timeScale; }
+    static float debugScale() { return s_->debugScale; }
     static bool inFixedTimeStep() { return s_->inFixedStep; }
 
     static void SetTimeScale(float scale) { s_->timeScale = scale < 0 ? 0 : scale; }
+    static void SetDebugScale(float scale) { s_->debugScale = scale < 0 ? 0 : scale; }
     static void SetFixedDeltaTime(float dt) { s_->fixedDeltaTime = dt; }
     static void SetMaximumDeltaTime(float dt) { s_->maximumDeltaTime = dt; }
 

@@ -16,6 +16,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <imgui.h>
+#include <fmt/format.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -222,6 +223,14 @@ DebugToken DebugPanel::AddSlider(std::string_view section, std::string_view labe
     return Add(section, label, DebugControl::Slider, owner, [l, get = std::move(get), set = std::move(set), min, max] {
         float v = get();
         if (ImGui::SliderFloat(l.c_str(), &v, min, max)) set(v);
+    });
+}
+
+DebugToken DebugPanel::AddSlider(std::string_view section, std::string_view label, int* value, int min, int max,
+                                 const void* owner) {
+    std::string l(label);
+    return Add(section, label, DebugControl::Slider, owner, [l, value, min, max] {
+        ImGui::SliderInt(l.c_str(), value, min, max, "%d", ImGuiSliderFlags_AlwaysClamp);
     });
 }
 
@@ -554,8 +563,11 @@ void DebugPanel::RegisterBuiltIns() {
         ImGui::PlotLines("##frames", graph_->ms.data(), graph_->count, graph_->count < Graph::kSamples ? 0 : graph_->next,
                          "0 - 50 ms", 0.f, 50.f, ImVec2(ImGui::GetContentRegionAvail().x, fontSize_ * 3));
     }, this);
-    AddSlider("Frame", "Time scale", [] { return Time::timeScale(); }, [](float v) { Time::SetTimeScale(v); }, 0.f, 3.f, this);
-    AddButton("Frame", "Normal speed", [] { Time::SetTimeScale(1); }, this);
+    // The panel's own factor on top of the game's time scale: slow motion and level starts set the
+    // game's, so a speed chosen here stays until it is changed here.
+    AddSlider("Frame", "Time scale", [] { return Time::debugScale(); }, [](float v) { Time::SetDebugScale(v); }, 0.f, 3.f, this);
+    AddText("Frame", "Game's time scale", [] { return fmt::format("{:.2f}", Time::timeScale()); }, this);
+    AddButton("Frame", "Normal speed", [] { Time::SetDebugScale(1); }, this);
     AddCustom("Render", "stats", [this] {
         RenderPipeline* p = loop_ ? loop_->Find<RenderPipeline>() : nullptr;
         if (!p) return;

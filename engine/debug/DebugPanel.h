@@ -75,6 +75,9 @@ public:
                        const void* owner = nullptr);
     DebugToken AddSlider(std::string_view section, std::string_view label, float* value, float min, float max,
                          const void* owner = nullptr);
+    // Whole numbers only, kept within [min, max].
+    DebugToken AddSlider(std::string_view section, std::string_view label, int* value, int min, int max,
+                         const void* owner = nullptr);
     DebugToken AddSlider(std::string_view section, std::string_view label, std::function<float()> get,
                          std::function<void(float)> set, float min, float max, const void* owner = nullptr);
     DebugToken AddToggle(std::string_view section, std::string_view label, bool* value, const void* owner = nullptr);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SdlHaptics.h"
 
 #include <SDL2/SDL.h>
 
@@ -82,10 +83,13 @@ bool SdlPlatform::OpenWindow(const WindowConfig& config) {
     if (config.offscreen || !config.vsync) SDL_GL_SetSwapInterval(0);
     RefreshSize();
     nextFrame_ = std::chrono::steady_clock::now();
+    // A window is a player's session: its vibrations reach the device when it has a motor.
+    if (!config.offscreen) InstallDeviceHaptics();
     return true;
 }
 
 void SdlPlatform::CloseWindow() {
+    if (window_ && !config_.offscreen) RemoveDeviceHaptics();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -164,7 +168,11 @@ void SdlPlatform::PumpEvents(std::vector<AppEvent>& out) {
                 if (e.key.keysym.sym == SDLK_F12) screenshotRequested.Invoke();
                 if (e.key.keysym.sym == SDLK_F1) debugPanelRequested.Invoke();
                 if (keys_.size() < 64) keys_.push_back(static_cast<int>(e.key.keysym.sym));
+#ifndef __EMSCRIPTEN__
+                // A page cannot quit: its loop would stop and leave the last frame standing. The
+                // browser's own back button leaves the page, and the page writes the saves first.
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({AppEventType::Back});
+#endif
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -191,6 +199,18 @@ void SdlPlatform::Present() {
 std::string SdlPlatform::BasePath() { return TakeSdlPath(SDL_GetBasePath()); }
 
 std::string SdlPlatform::PrefPath() { return TakeSdlPath(SDL_GetPrefPath("Tileforge", "Tileforge")); }
+
+std::string SdlPlatform::PreferredLanguage() {
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            code = locales[0].language;
+            if (locales[0].country) code += std::string("-") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    return code;
+}
 
 void SdlPlatform::SetRelativeMouse(bool on) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);

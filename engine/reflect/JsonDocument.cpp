@@ -183,11 +183,11 @@ public:
     bool number_float(number_float_t v, const string_t&) override { return doc_.Double(v), true; }
     bool string(string_t& v) override { return doc_.String(v), true; }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return doc_.BeginObject(), true; }
+    bool start_object(std::size_t) override { return Deeper() && (doc_.BeginObject(), true); }
     bool key(string_t& v) override { return doc_.Key(v), true; }
-    bool end_object() override { return doc_.EndObject(), true; }
-    bool start_array(std::size_t) override { return doc_.BeginArray(), true; }
-    bool end_array() override { return doc_.EndArray(), true; }
+    bool end_object() override { return --depth_, doc_.EndObject(), true; }
+    bool start_array(std::size_t) override { return Deeper() && (doc_.BeginArray(), true); }
+    bool end_array() override { return --depth_, doc_.EndArray(), true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         error = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
@@ -204,8 +204,34 @@ public:
 
 private:
     JsonDocument& doc_;
+    int depth_ = 0;
+
+    bool Deeper() {
+        if (++depth_ <= JsonDocument::kMaxDepth) return true;
+        error = "nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels";
+        return false;
+    }
 };
 }  // namespace
+
+bool JsonDocument::NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return true;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
 
 bool JsonDocument::Parse(std::string_view text, std::string& error) {
     Clear();

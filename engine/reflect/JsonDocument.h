@@ -67,6 +67,11 @@ public:
     JsonDocument& operator=(JsonDocument&&) = default;
 
     // Replaces the contents; false with the reason on malformed text (the document is then empty).
+    // Readers of the documents recurse over them: deeper nesting is a parse error.
+    static constexpr int kMaxDepth = 256;
+    // True when objects and arrays in `text` (strings skipped) nest deeper than `limit`; a quick scan
+    // for readers that parse with another parser.
+    static bool NestsDeeperThan(std::string_view text, int limit);
     bool Parse(std::string_view text, std::string& error);
     JsonNode root() const { return nodes_.empty() || !complete_ ? JsonNode() : JsonNode(this, root_); }
     void Clear();

@@ -81,11 +81,16 @@ Matrix4x4 Camera::projectionMatrix() const {
     if (projection_) return *projection_;
     const float a = aspect();
     const float n = nearClipPlane_, f = std::max(farClipPlane_, nearClipPlane_ + 1e-4f);
-    if (orthographic_) {
-        const float s = orthographicSize_;
-        return glm::ortho(-s * a, s * a, -s, s, n, f);
-    }
-    return glm::perspective(fieldOfView_ * Mathf::Deg2Rad, a, n, f);
+    Matrix4x4 p = orthographic_ ? glm::ortho(-orthographicSize_ * a, orthographicSize_ * a, -orthographicSize_,
+                                             orthographicSize_, n, f)
+                                : glm::perspective(fieldOfView_ * Mathf::Deg2Rad, a, n, f);
+    // Moves the image in normalised device coordinates: x' = x + 2 shift.x w (and y alike).
+    if (lensShift_.x != 0 || lensShift_.y != 0)
+        for (int c = 0; c < 4; ++c) {
+            p[c][0] += 2 * lensShift_.x * p[c][3];
+            p[c][1] += 2 * lensShift_.y * p[c][3];
+        }
+    return p;
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {

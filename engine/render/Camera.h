@@ -79,6 +79,12 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
+    // Lens shift: the viewport point the camera's axis is drawn at, less (0.5, 0.5). (0, 0) centres the
+    // view; (0, -0.2) draws what lies straight ahead a fifth of the screen below the centre, so that a
+    // view can be centred on a part of the screen (the part a puzzle leaves free). Applies to both
+    // projections and to every conversion; an explicit projection matrix is used as it is.
+    Vector2 lensShift() const { return lensShift_; }
+    void SetLensShift(const Vector2& shift) { lensShift_ = shift; }
     void SetAspect(float a) { aspect_ = a; }
     void ResetAspect() { aspect_.reset(); }
 
@@ -106,7 +112,7 @@ public:
         v("orthographic", orthographic_); v("orthographicSize", orthographicSize_); v("depth", depth_);
         v("clearFlags", clearFlags_); v("backgroundColor", backgroundColor_); v("cullingMask", cullingMask_);
         v("rect", rect_); v("renderType", renderType_); v("cameraStack", stack_); v("clearDepth", clearDepth_);
-        v("targetTexture", target_);
+        v("targetTexture", target_); v("lensShift", lensShift_);
     }
     TF_VISIT_FIELDS
 
@@ -129,6 +135,7 @@ private:
     std::vector<Ref<Camera>> stack_;
     bool clearDepth_ = true;
     AssetRef<RenderTexture> target_;
+    Vector2 lensShift_{0};
     std::optional<float> aspect_;
     std::optional<Matrix4x4> projection_;
     std::optional<Matrix4x4> view_;

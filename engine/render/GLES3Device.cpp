@@ -223,9 +223,20 @@ GLsizei BindVertexAttributes() {
     return stride;
 }
 
+// Makes a vertex array with its vertex and index buffers, and leaves all three bound.
+void MakeVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
 }  // namespace
 
 struct GLES3Device::Impl {
+    bool abandoned = false;
     Pool<GpuMesh> meshes;
     Pool<GpuTexture> textures;
     Pool<GpuTarget> targets;
@@ -249,6 +260,16 @@ struct GLES3Device::Impl {
     bool frontCW = true;
 
     // ---- resources ----
+    // True when `h` holds a slot of this context (a lost context bumps the generation).
+    bool Current(const GpuHandle& h) const { return h && h.device == generation; }
+    // Gives `h` a new slot in `pool` unless it holds one of this context; true when it did.
+    template <class T> bool Claim(GpuHandle& h, Pool<T>& pool) {
+        if (Current(h)) return false;
+        h = {};
+        h.id = pool.Add();
+        h.device = generation;
+        return true;
+    }
     GLuint TextureFor(const Texture* t);
     GpuTarget& TargetFor(const RenderTexture& rt);
     GpuMesh& MeshFor(const Mesh& mesh);
@@ -265,12 +286,7 @@ GLES3Device::GLES3Device() : impl_(std::make_unique<Impl>()) {
     auto& d = *impl_;
     d.generation = generation();
     glGenBuffers(1, &d.instanceVbo);
-    glGenVertexArrays(1, &d.streamVao);
-    glGenBuffers(1, &d.streamVbo);
-    glGenBuffers(1, &d.streamIbo);
-    glBindVertexArray(d.streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.streamIbo);
+    MakeVertexArray(d.streamVao, d.streamVbo, d.streamIbo);
     const auto stride = BindVertexAttributes<StreamVertex>();
     glEnableVertexAttribArray(kInstColor);
     glVertexAttribPointer(kInstColor, 4, GL_FLOAT, GL_FALSE, stride,
@@ -294,8 +310,11 @@ GLES3Device::GLES3Device() : impl_(std::make_unique<Impl>()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
+void GLES3Device::Abandon() { impl_->abandoned = true; }
+
 GLES3Device::~GLES3Device() {
     auto& d = *impl_;
+    if (d.abandoned) return;
     for (auto& m : d.meshes.items) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -507,12 +526,7 @@ GLuint GLES3Device::Impl::TextureFor(const Texture* t) {
     GpuHandle& h = t->gpu();
     if (t->isRenderTexture()) return TargetFor(static_cast<const RenderTexture&>(*t)).color;
     const auto& tex = static_cast<const Texture2D&>(*t);
-    if (!h || h.device != generation) {
-        h = {};
-        h.id = textures.Add();
-        h.device = generation;
-        glGenTextures(1, &textures[h.id].tex);
-    }
+    if (Claim(h, textures)) glGenTextures(1, &textures[h.id].tex);
     GLuint id = textures[h.id].tex;
     if (h.uploadedVersion != t->version()) {
         h.uploadedVersion = t->version();
@@ -528,11 +542,7 @@ GLuint GLES3Device::Impl::TextureFor(const Texture* t) {
 
 GpuTarget& GLES3Device::Impl::TargetFor(const RenderTexture& rt) {
     GpuHandle& h = rt.gpu();
-    if (!h || h.device != generation) {
-        h = {};
-        h.id = targets.Add();
-        h.device = generation;
-    }
+    Claim(h, targets);
     GpuTarget& g = targets[h.id];
     if (g.fbo && g.width == rt.width() && g.height == rt.height() && h.uploadedVersion == rt.version()) return g;
     h.uploadedVersion = rt.version();
@@ -563,17 +573,9 @@ GpuTarget& GLES3Device::Impl::TargetFor(const RenderTexture& rt) {
 
 GpuMesh& GLES3Device::Impl::MeshFor(const Mesh& mesh) {
     GpuHandle& h = mesh.gpu();
-    if (!h || h.device != generation) {
-        h = {};
-        h.id = meshes.Add();
-        h.device = generation;
+    if (Claim(h, meshes)) {
         GpuMesh& g = meshes[h.id];
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        MakeVertexArray(g.vao, g.vbo, g.ibo);
         const auto stride = BindVertexAttributes<MeshVertex>();
         glEnableVertexAttribArray(kJoints);
         glVertexAttribPointer(kJoints, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, joints)));
@@ -891,7 +893,7 @@ bool GLES3Device::ReadPixels(const RenderTexture* target, Bitmap& out) {
 
 void GLES3Device::Release(GpuResourceKind kind, GpuHandle& handle) {
     auto& d = *impl_;
-    if (!handle || handle.device != d.generation) {
+    if (!d.Current(handle)) {
         handle = {};
         return;
     }

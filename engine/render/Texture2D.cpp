@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderDevice.h"
@@ -36,7 +37,64 @@ std::shared_ptr<Asset> LoadPicture(const std::string& file, std::string& error) 
     return texture;
 }
 [[maybe_unused]] const bool kPictureLoader = (AssetDatabase::RegisterFileLoader(".png", &LoadPicture), true);
+
+// The content check decodes every picture in full (loading reads only its header), then lets it go.
+void CheckPictureDecodes(Asset& asset, std::vector<std::string>& problems) {
+    auto* texture = dynamic_cast<Texture2D*>(&asset);
+    if (!texture) return;
+    std::string why;
+    if (!texture->Prefetch(&why)) problems.push_back("does not decode: " + why);
+    texture->ReleasePixels();
+}
+[[maybe_unused]] const bool kPictureRule = (AddContentRule(&CheckPictureDecodes), true);
 }  // namespace
+
+// The decoder sizes its buffers from the chunk lengths it reads, so every chunk is walked first: each
+// length must fit the bytes present, the header must come first and be sane, and the file must end.
+bool CheckPngChunks(const std::uint8_t* data, std::size_t size, std::string& why) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size > Texture2D::kMaxFileBytes) {
+        why = fmt::format("{} bytes; a picture file may be at most {} MiB", size, Texture2D::kMaxFileBytes >> 20);
+        return false;
+    }
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) {
+        why = "not a readable picture (not a PNG file)";
+        return false;
+    }
+    auto u32 = [data](std::size_t at) {
+        return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) | (std::uint32_t(data[at + 2]) << 8) |
+               data[at + 3];
+    };
+    std::size_t at = 8;
+    for (int chunk = 0;; ++chunk) {
+        if (size - at < 12) {
+            why = fmt::format("not a readable picture (chunk {} is cut off)", chunk);
+            return false;
+        }
+        const std::uint32_t length = u32(at);
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        if (length > 0x7FFFFFFFu || length > size - at - 12) {
+            why = fmt::format("not a readable picture (chunk {} says {} bytes; {} are left)", chunk, length, size - at - 12);
+            return false;
+        }
+        if (chunk == 0) {
+            if (type != "IHDR" || length != 13) {
+                why = "not a readable picture (the header chunk is missing)";
+                return false;
+            }
+            const std::uint32_t w = u32(at + 8), h = u32(at + 12);
+            if (w == 0 || h == 0 || w > std::uint32_t(Texture2D::kMaxSize) || h > std::uint32_t(Texture2D::kMaxSize)) {
+                why = fmt::format("{} x {} pixels; a picture may be at most {} on a side", w, h, Texture2D::kMaxSize);
+                return false;
+            }
+        } else if (type == "IHDR") {
+            why = "not a readable picture (a second header chunk)";
+            return false;
+        }
+        at += 12 + std::size_t(length);
+        if (type == "IEND") return true;
+    }
+}
 
 Texture2D::Texture2D(int width, int height, bool mipChain) : mipChain_(mipChain) {
     width_ = std::max(1, width);
@@ -68,6 +126,11 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path, bool
 
 bool Texture2D::LoadEncoded(std::string bytes, std::string* why) {
     int w = 0, h = 0, n = 0;
+    std::string chunks;
+    if (!CheckPngChunks(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), chunks)) {
+        if (why) *why = chunks;
+        return false;
+    }
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
         !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n)) {
         const char* reason = stbi_failure_reason();
@@ -130,6 +193,7 @@ bool Texture2D::DecodeInto(const std::uint8_t* data, std::size_t size, std::stri
         return false;
     };
     if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return fail("not a readable picture (empty)");
+    if (std::string chunks; !CheckPngChunks(data, size, chunks)) return fail(chunks);
     int w = 0, h = 0, n = 0;
     // The header first: a huge picture is refused before anything is allocated for it.
     if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) && (w > kMaxSize || h > kMaxSize))

@@ -22,11 +22,13 @@ class Texture2D final : public Texture {
 public:
     // The largest side a picture may have: what every device can sample, and 64 MiB of pixels at most.
     static constexpr int kMaxSize = 4096;
+    // Encoded PNG files larger than this are refused unread.
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;
 
     Texture2D(int width, int height, bool mipChain = true);
     ~Texture2D() override;
 
-    // Reads a PNG (or any format stb_image knows) from a file; nullptr and an error naming the file on
+    // Reads a PNG file (only PNG: every chunk is checked before it is decoded); nullptr and an error naming the file on
     // failure.
     static std::shared_ptr<Texture2D> LoadFromFile(const std::string& path, bool mipChain = true);
     // Replaces size and pixels with the decoded image; false (texture unchanged) if it cannot be decoded

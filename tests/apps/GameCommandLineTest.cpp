@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -73,8 +74,17 @@ TEST(GameCommandLine, EachCommandLineGivesItsExitCodeAndMessage) {
         {"missing content folder", "--headless --content $D/none", 2, "--content $D/none: no such folder"},
         {"missing scene lists the scenes", "--headless --frames 1 --data $D --scene Nope", 2,
          "--scene Nope: no such scene; there are: "},
+        {"missing scene is refused before a window or sound starts", "--scene Nope", 2, "--scene Nope: no such scene"},
+        {"safe area with three insets", "--headless --safe-area 10,20,30", 2,
+         "--safe-area wants four insets T,B,L,R in pixels, 0 or more (like 120,80,0,0), not 10,20,30"},
+        {"safe area with a negative inset", "--headless --safe-area 10,-20,0,0", 2, "not 10,-20,0,0"},
+        {"safe area with a tail", "--headless --safe-area 1,2,3,4px", 2, "not 1,2,3,4px"},
         {"data folder that is a file", "--headless --frames 2 --data $D/file", 0,
          "The data folder $D/file cannot hold saves (it is not a folder)"},
+        {"unknown player profile", "--headless --autoplay --autoplay-profile pro", 2,
+         "--autoplay-profile wants one of new, median, expert, not pro"},
+        {"level zero", "--headless --level 0", 2, "'--level': 0 is out of range"},
+        {"result into a missing folder", "--headless --result-csv $D/none/r.csv", 2, "$D/none does not exist"},
         {"recording that cannot be written at the end", "--headless --frames 2 --data $D --record-input $D/folder", 1,
          "could not write the input recording to $D/folder"},
     };
@@ -87,6 +97,9 @@ TEST(GameCommandLine, EachCommandLineGivesItsExitCodeAndMessage) {
         EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.output;
         EXPECT_NE(r.output.find(expand(c.says)), std::string::npos) << c.name << "\n" << r.output;
         EXPECT_EQ(r.output.find("Cannot open a window"), std::string::npos) << c.name << "\n" << r.output;
+        if (c.code == 2) {
+            EXPECT_EQ(r.output.find("[Audio]"), std::string::npos) << c.name << "\n" << r.output;
+        }
     }
 }
 
@@ -139,6 +152,26 @@ TEST(GameCommandLine, HeadlessHonoursTheWindowSizeAndReplaysUseTheRecordedOne) {
 
 // --log-frames (what scripts/levels.sh measures with) gives the same lines in the same order, each
 // stamped with the frame it was written in.
+// One balance run: the chosen level from a fresh save, played to its end, one CSV line, then quit.
+TEST(GameCommandLine, ALevelResultRunPlaysTheChosenLevelWritesOneLineAndQuits) {
+    tf::test::TempDir dir;
+    const Outcome r = Game("--headless --autoplay --autoplay-profile expert --level 2 --seed 4 --frames 30000 --result-csv " +
+                               dir.File("r.csv") + " --data " + dir.File("save"),
+                           dir.path());
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string csv = tf::test::ReadFile(dir.File("r.csv"));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(csv, m, std::regex("2,expert,4,won,(\\d+),([0-9.]+),(\\d+),(\\d+),(\\d+),([0-9;]+),([0-9;]+)\n")))
+        << csv;
+    std::smatch ran;
+    ASSERT_TRUE(std::regex_search(r.output, ran, std::regex("ran (\\d+) frames"))) << r.output;
+    EXPECT_LT(std::stol(ran[1].str()), 30000) << "it quits when the level ends";
+    EXPECT_LT(std::stol(m[1].str()), std::stol(ran[1].str()));
+    EXPECT_GE(std::stoi(m[3].str()), 1) << "pictures forged";
+    EXPECT_GE(std::stoi(m[4].str()), std::stoi(m[5].str())) << "never fewer drags than the minimum";
+    EXPECT_NE(r.output.find("[LevelResult] " + csv.substr(0, csv.size() - 1)), std::string::npos) << r.output;
+}
+
 TEST(GameCommandLine, LogFramesStampsEachLineWithItsFrame) {
     tf::test::TempDir dir;
     const std::string run = "--headless --autoplay --frames 300 --data ";
@@ -195,3 +228,35 @@ TEST(GameCommandLine, TheWindowDealsAFreshSeedAndEscapeQuits) {
 }
 
 }  // namespace
+
+TEST(GameCommandLine, TheCommandsThatOnlyReadWriteNothing) {
+    tf::test::TempDir dir;
+    // A saved game to show, and a home whose per-user folder does not exist yet.
+    std::filesystem::create_directories(dir.File("saves"));
+    Outcome played = Game("--headless --frames 30 --data '" + dir.File("saves") + "'", dir.path());
+    ASSERT_EQ(played.code, 0) << played.output;
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            names.push_back(std::filesystem::relative(e.path(), dir.path()).string() + "@" +
+                            std::to_string(std::filesystem::last_write_time(e.path()).time_since_epoch().count()));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    for (const char* command : {"--show-saves --data $D/saves", "--check-content --data $D/saves",
+                                "env HOME=$D XDG_DATA_HOME= --check-content", "env HOME=$D XDG_DATA_HOME= --show-saves"}) {
+        std::string c = command;
+        std::string prefix;
+        if (c.rfind("env ", 0) == 0) {  // the environment goes before the binary
+            const auto split = c.find(" --");
+            prefix = c.substr(0, split);
+            c = c.substr(split + 1);
+        }
+        for (std::size_t at; (at = c.find("$D")) != std::string::npos;) c.replace(at, 2, dir.path());
+        for (std::size_t at; (at = prefix.find("$D")) != std::string::npos;) prefix.replace(at, 2, dir.path());
+        Outcome r = Game(c, dir.path(), prefix);
+        EXPECT_EQ(r.code, 0) << command << "\n" << r.output;
+        EXPECT_EQ(listing(), before) << command;
+    }
+}

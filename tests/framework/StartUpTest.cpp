@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +137,29 @@ TEST(AppStarter, WithoutASplashTheMainSequenceStartsOnTheFirstFrameAndServicesSt
     EXPECT_EQ(log.Count(tf::LogLevel::Info, "Game Load"), 1);
     EventSystemChecker::Check();
     EXPECT_EQ(tf::FindObjectsOfType<tf::EventSystem>().size(), 1u);
+}
+
+// The framework runs what the game registered: services once per process, saves on every start-up.
+TEST(AppStarter, RunsTheGamesStartUpWorkServicesOnceSavesEachTime) {
+    static AppStarter::StartUpWork game;
+    static std::vector<std::string> calls;
+    game = AppStarter::GetStartUpWork();
+    ASSERT_NE(game.startServices, nullptr) << "the game registers its start-up work";
+    ASSERT_NE(game.loadSaves, nullptr);
+    calls.clear();
+    struct Restore {
+        ~Restore() { AppStarter::SetStartUpWork(game); }
+    } restore;
+    AppStarter::SetStartUpWork({.startServices = [] { calls.push_back("services"); game.startServices(); },
+                                .loadSaves = [] { calls.push_back("saves"); game.loadSaves(); }});
+    tf::test::TempDir data;
+    tf::EngineRunner runner(tf::EngineConfig{.dataPath = data.path()});
+    runner.loop().RunBootHooks();
+    for (int i = 0; i < 2; ++i) {
+        tf::GameObject::Create("AppStarter")->AddComponent<AppStarter>();
+        runner.Frame();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"services", "saves", "saves"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "_Game/Menus/MenuStart.h"
 #include "_Game/debug/PuzzleDebugSection.h"
 #include "_Game/level/LevelDebug.h"
+#include "_Game/tile_puzzle/PuzzleDifficulty.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedTouches.h"
@@ -11,6 +12,7 @@
 #include "tests/render_support/GoldenImage.h"
 #include "tests/render_support/OffscreenRender.h"
 #include "engine/app/EngineRunner.h"
+#include "engine/platform/Screen.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -20,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "tests/scenarios/PuzzleRig.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,10 +82,15 @@ TEST_F(DebugPanelOverPuzzle, PickingSelectsWhatIsTappedAndTheTapNeverDrags) {
     panel->SetOpen(true);
     ASSERT_TRUE(panel->Press("Inspector", "Pick with a tap"));
     runner.Frame();
-    const tf::Vector2Int top(2, 0);
-    ASSERT_FALSE(panel->ContainsPoint(rig.ScreenOfCell(top)));
+    // The back plane above the picture, clear of the panel (which covers the lower part of the screen).
+    tf::Vector2 above(rig.Centre().x, rig.Centre().y + 5 * rig.PixelsPerUnit() + 40);
+    while (panel->ContainsPoint(above) && above.y < tf::Screen::height() - 20) above.y += 20;
+    ASSERT_FALSE(panel->ContainsPoint(above));
     const auto before = Cells(rig.grid());
-    runner.RunFrames(rig.Drag(top, DragMode::Horizontal, 1));
+    rig.touches->Now().Down(0, above);
+    for (int i = 1; i <= 6; ++i) rig.touches->After(1).Move(0, above + tf::Vector2(12.f * static_cast<float>(i), 0));
+    rig.touches->After(1).Up(0);
+    runner.RunFrames(9);
     runner.RunFor(0.5f);
     ASSERT_NE(panel->selected(), nullptr);
     EXPECT_EQ(panel->selected(), rig.plane->gameObject());
@@ -96,6 +104,19 @@ TEST_F(DebugPanelOverPuzzle, SolveFinishesThePictureAsALastDragWould) {
     EXPECT_TRUE(IsRowColumnPermutation(rig.grid()));
     EXPECT_EQ(rig.completions.size(), 1u);
     EXPECT_FALSE(Game::Debug::SolvePuzzle(*rig.puzzle)) << "a finished picture has nothing to solve";
+}
+
+TEST_F(DebugPanelOverPuzzle, ThePuzzleSectionCountsTheDragsMadeAgainstTheFewest) {
+    using Game::Scripts::TilePuzzle::PuzzleDifficulty;
+    const int fewest = PuzzleDifficulty::MinimumDrags(rig.grid());
+    ASSERT_GT(fewest, 0);
+    EXPECT_EQ(Game::Debug::DragsLine(*rig.puzzle), fmt::format("Drags: 0 made, {0} at least (as dealt), {0} still needed", fewest));
+    runner.RunFrames(rig.Drag({0, 0}, DragMode::Vertical, 2));
+    runner.RunFor(0.5f);
+    runner.RunFrames(rig.Drag({1, 2}, DragMode::Horizontal, 0.2f));  // let go early: a drag all the same
+    runner.RunFor(0.5f);
+    EXPECT_EQ(Game::Debug::DragsLine(*rig.puzzle), fmt::format("Drags: 2 made, {} at least (as dealt), {} still needed", fewest,
+                                                               PuzzleDifficulty::MinimumDrags(rig.grid())));
 }
 
 TEST_F(DebugPanelOverPuzzle, ShuffleScramblesAgain) {

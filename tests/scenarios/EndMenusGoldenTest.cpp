@@ -1,5 +1,6 @@
 // The end-of-level screens as a player sees them (offscreen pictures against tests/golden/*.png;
-// TF_UPDATE_GOLDEN=1 rewrites them): the victory menu once it has settled, and reward bursts mid-flight.
+// TF_UPDATE_GOLDEN=1 rewrites them): the victory menu with two stars of three and its gold bursts in the
+// air, and reward bursts mid-flight.
 #include "_Game/Menus/MenuVictory.h"
 #include "_Game/Menus/UiFxMenu.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ TEST(EndMenusGolden, TheVictoryMenu) {
     rig.Build();
     tf::LogCapture log;
     auto* victory = Menus::MenuVictory::Instance();
+    victory->SetStars(2);
     victory->Show([] {});
     ASSERT_TRUE(rig.runner.RunUntil([&] { return victory->State() == Menu::States::Shown; }, 120));
     rig.runner.RunFrames(30);  // the stars have popped in

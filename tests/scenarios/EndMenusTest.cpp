@@ -94,6 +94,45 @@ TEST(EndMenus, ATapBeforeTheMenuIsFullyShownDoesNothing) {
     EXPECT_NE(victory->State(), States::Hide);
 }
 
+TEST(EndMenus, TheVictoryCelebratesWithStarsForTheHealthLeftBurstsAndTheJingle) {
+    struct Case { float health; int stars; };
+    const Case cases[] = {{1.f, 3}, {0.67f, 3}, {0.5f, 2}, {0.34f, 2}, {0.2f, 1}, {0.f, 1}};
+    for (const Case& c : cases) EXPECT_EQ(Menus::MenuVictory::StarsFor(c.health), c.stars) << c.health;
+
+    EndMenusRig rig;
+    rig.Build();
+    tf::LogCapture log;
+    auto* victory = Menus::MenuVictory::Instance();
+    ASSERT_EQ(victory->_stars.size(), 3u);
+    ASSERT_FALSE(victory->_celebration.empty());
+    int jingles = 0;
+    auto token = Game::Scripts::Sound::GameSoundEvents::Victory().Add([&] { ++jingles; });
+    victory->SetStars(2);
+    victory->Show([] {});
+    rig.runner.RunFrames(10);
+    Game::Scripts::Sound::GameSoundEvents::Victory().Remove(token);
+    EXPECT_EQ(jingles, 1);
+    for (const auto& burst : victory->_celebration) EXPECT_GT(burst->particleCount(), 10) << "gold sparks in the air";
+    EXPECT_EQ(victory->_stars[0]->color(), tf::Color::white());
+    EXPECT_EQ(victory->_stars[1]->color(), tf::Color::white());
+    EXPECT_LT(victory->_stars[2]->color().r, 0.5f) << "the third star stays dark";
+    EXPECT_EQ(log.Count(tf::LogLevel::Error), 0);
+}
+
+TEST(EndMenus, TheDefeatSaysBrieflyWhyTheHeroFell) {
+    EndMenusRig rig;
+    rig.Build();
+    auto* defeat = Menus::MenuDefeat::Instance();
+    ASSERT_TRUE(defeat->_reasonText);
+    struct Case { int left; const char* says; };
+    const Case cases[] = {{3, "3 enemies were too many."}, {1, "One enemy was left standing."}, {0, "Your hero fell."}};
+    for (const Case& c : cases) {
+        defeat->SetEnemiesLeft(c.left);
+        EXPECT_EQ(defeat->_reasonText->text().rfind(c.says, 0), 0u) << defeat->_reasonText->text();
+        EXPECT_NE(defeat->_reasonText->text().find("every join is a blow"), std::string::npos);
+    }
+}
+
 std::string Shown(MenuCurrencyInfo* menu) { return menu->_valueText->text(); }
 
 TEST(EndMenus, TheCounterShowsTheFloorCountsUpOnRealTimeAndRestartsFromWhatItShows) {

@@ -120,6 +120,11 @@ struct PuzzleRig {
         tf::Vector3 s = puzzle->LocalToScreenPoint(grid().GetTargetPosition(cell));
         return {s.x, s.y};
     }
+    // The picture's centre on the screen (the middle of the layout's puzzle rectangle).
+    tf::Vector2 Centre() const {
+        tf::Vector3 c = puzzle->LocalToScreenPoint({0, 0, 0});
+        return {c.x, c.y};
+    }
     // Screen pixels per local unit along y (and x: the camera is square-pixelled).
     float PixelsPerUnit() const {
         tf::Vector3 a = puzzle->LocalToScreenPoint({0, 0, 0});

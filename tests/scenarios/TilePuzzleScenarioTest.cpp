@@ -74,9 +74,9 @@ TEST_F(TilePuzzleScenario, LevelZeroRowDragThenColumnDragCompletesThePicture) {
     runner->Frame();  // release
     ASSERT_EQ(rig.connections.size(), 1u);
     EXPECT_EQ(rig.connections[0].direction, DragMode::Horizontal);
-    // The seam between the rows runs through the middle of the screen.
-    EXPECT_NEAR(rig.connections[0].screen.x, 540, 1);
-    EXPECT_NEAR(rig.connections[0].screen.y, 960, 1);
+    // The seam between the rows runs through the middle of the picture.
+    EXPECT_NEAR(rig.connections[0].screen.x, rig.Centre().x, 1);
+    EXPECT_NEAR(rig.connections[0].screen.y, rig.Centre().y, 1);
     EXPECT_NEAR(rig.connections[0].screen.z, 17, 1e-3);
     EXPECT_EQ(rig.fusion->playCount(), 1);
     EXPECT_EQ(RowOrder(), (std::vector<int>{0, 1}));
@@ -88,7 +88,7 @@ TEST_F(TilePuzzleScenario, LevelZeroRowDragThenColumnDragCompletesThePicture) {
     Play(rig.Drag({0, 0}, DragMode::Horizontal, 1));
     ASSERT_EQ(rig.connections.size(), 2u);
     EXPECT_EQ(rig.connections[1].direction, DragMode::Vertical);
-    EXPECT_NEAR(rig.connections[1].screen.x, 540, 1);
+    EXPECT_NEAR(rig.connections[1].screen.x, rig.Centre().x, 1);
     ASSERT_EQ(rig.completions.size(), 1u);
     EXPECT_TRUE(rig.grid().IsComplete());
     EXPECT_TRUE(rig.puzzle->IsCompleted());
@@ -96,12 +96,13 @@ TEST_F(TilePuzzleScenario, LevelZeroRowDragThenColumnDragCompletesThePicture) {
     // Edge midpoints of the 10 x 10 picture, 5 units from the centre at distance 17.
     const Completion& c = rig.completions[0];
     const float half = 5 * rig.PixelsPerUnit();
-    EXPECT_NEAR(c.top.x, 540, 1);
-    EXPECT_NEAR(c.top.y, 960 + half, 1);
-    EXPECT_NEAR(c.bottom.y, 960 - half, 1);
-    EXPECT_NEAR(c.left.x, 540 - half, 1);
-    EXPECT_NEAR(c.left.y, 960, 1);
-    EXPECT_NEAR(c.right.x, 540 + half, 1);
+    const Vector2 mid = rig.Centre();
+    EXPECT_NEAR(c.top.x, mid.x, 1);
+    EXPECT_NEAR(c.top.y, mid.y + half, 1);
+    EXPECT_NEAR(c.bottom.y, mid.y - half, 1);
+    EXPECT_NEAR(c.left.x, mid.x - half, 1);
+    EXPECT_NEAR(c.left.y, mid.y, 1);
+    EXPECT_NEAR(c.right.x, mid.x + half, 1);
     EXPECT_TRUE(AtRest());
 }
 
@@ -123,8 +124,8 @@ TEST_F(TilePuzzleScenario, AFusedBlockMovesAsOneAndTheRowBelowJumpsByTwo) {
     EXPECT_EQ(rig.connections[1].direction, DragMode::Horizontal);
     EXPECT_GT(rig.connections[0].screen.y, rig.connections[1].screen.y);  // higher on screen first
     const float row = 10.f / 4 * rig.PixelsPerUnit();
-    EXPECT_NEAR(rig.connections[0].screen.y, 960 + row, 1);
-    EXPECT_NEAR(rig.connections[1].screen.y, 960 - row, 1);
+    EXPECT_NEAR(rig.connections[0].screen.y, rig.Centre().y + row, 1);
+    EXPECT_NEAR(rig.connections[1].screen.y, rig.Centre().y - row, 1);
     EXPECT_TRUE(rig.completions.empty());
     runner->RunFor(0.6f);
     EXPECT_TRUE(AtRest());
@@ -141,9 +142,9 @@ TEST_F(TilePuzzleScenario, TwoColumnJoinsInOneReleaseComeLeftToRight) {
     EXPECT_EQ(rig.connections[0].direction, DragMode::Vertical);
     EXPECT_EQ(rig.connections[1].direction, DragMode::Vertical);
     const float column = 10.f / 4 * rig.PixelsPerUnit();
-    EXPECT_NEAR(rig.connections[0].screen.x, 540 - column, 1);  // seam 0|1
-    EXPECT_NEAR(rig.connections[1].screen.x, 540 + column, 1);  // seam 2|3
-    EXPECT_NEAR(rig.connections[0].screen.y, 960, 1);
+    EXPECT_NEAR(rig.connections[0].screen.x, rig.Centre().x - column, 1);  // seam 0|1
+    EXPECT_NEAR(rig.connections[1].screen.x, rig.Centre().x + column, 1);  // seam 2|3
+    EXPECT_NEAR(rig.connections[0].screen.y, rig.Centre().y, 1);
     EXPECT_TRUE(AtRest());
 }
 
@@ -271,7 +272,7 @@ TEST_F(TilePuzzleScenario, ATouchOffTheGridNeverDragsASelectionKeptWhileDisabled
     rig.touches->Now().Down(0, rig.ScreenOfCell({0, 0})).After(1).Up(0);  // kept as selected
     runner->RunFor(0.3f);
     rig.puzzle->EnablePuzzle();
-    const Vector2 off(540, 200);  // below the picture
+    const Vector2 off(rig.Centre().x, rig.Centre().y - 5 * rig.PixelsPerUnit() - 15);  // below the picture
     rig.touches->Now().Down(0, off);
     rig.touches->After(1).Move(0, off + Vector2(0, 20));
     for (int i = 1; i <= 6; ++i) rig.touches->After(1).Move(0, off + Vector2(0, 60.f * static_cast<float>(i)));

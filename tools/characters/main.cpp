@@ -1,9 +1,8 @@
 // characters — writes the game's characters, their clips and the weapon models as glTF binaries.
 //
-// Regenerate (from the repository root):
-//     cmake -S tools/characters -B build/h-characters -G Ninja
-//     cmake --build build/h-characters --target characters_content
-// which runs `characters _Game`. The files it writes are committed; the game never runs this tool.
+// Regenerate through the entry point (tools/README.md), which builds the tool and runs `characters OUT/_Game`:
+//     tools/characters/regenerate [OUT]
+// The files it writes are committed; the game never runs this tool.
 // Output is deterministic: the same source gives the same bytes.
 //
 // Files, below the content root:

@@ -2,13 +2,18 @@
 """Writes the fight's prefabs (_Game/Prefabs/Combat/: Player, EnemyBrute, EnemyRogue, EnemyHeavy, Zone) and
 the Arena scene (_Game/Scenes/Arena.scene.json: the player, two zones of 3 and 2 enemies, the puzzle).
 
-Run from the repository root:  python3 tools/combat_prefabs/make_prefabs.py
+Run it through its entry point:  tools/combat_prefabs/regenerate [OUT]   (tools/README.md)
 The output is committed; the game never runs this script. Balance lives in the tables below.
 """
 import json
 import os
+import sys
 
-OUT = os.path.join("_Game", "Prefabs", "Combat")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
+
+GAME = paths.output_root()
+OUT = os.path.join(GAME, "Prefabs", "Combat")
 ANIMATION_RIG = 8  # layer "AnimationRig"
 # Layers that meet only their partners (Resources/TagsAndLayers.json): attack spheres and hit boxes, and
 # zones and the player's capsule; nothing else pays for testing them.
@@ -198,9 +203,7 @@ def arena():
             {"$type": "SkyBackdrop", "top": "#6EC6FF", "bottom": "#D6F1FF", "distance": 140},
             {"$type": "AudioListener"}]},
         {"name": "FollowCamera", "components": [
-            {"$type": "VirtualCamera", "priority": 10, "follow": {"$id": 3}, "lookAt": {"$id": 3},
-             "body": {"followOffset": [-8.5, 3.8, 1.6], "damping": [0.5, 0.6, 0.5], "targetSpace": False},
-             "lookAtOffset": [30, 3.2, -1.5], "lookAtDamping": 0.2, "fieldOfView": 50},
+            {"$type": "FightCamera", "priority": 10, "player": {"$id": 3}, "body": {"damping": [0.6, 0.6, 0.6]}},
             {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]},
         {"name": "Sun", "rotation": v3(48, 35, 0), "components": [
             {"$type": "Light", "color": "#FFF4E0", "intensity": 1.05}]},
@@ -248,7 +251,8 @@ def main():
     for kind, k in ENEMIES.items():
         write("Enemy" + kind, enemy(kind, k))
     write("Zone", zone())
-    path = os.path.join("_Game", "Scenes", "Arena.scene.json")
+    path = os.path.join(GAME, "Scenes", "Arena.scene.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(arena(), f, indent=1)
         f.write("\n")

@@ -4,6 +4,9 @@
 // (negative inside), outlined in the interface's dark #1E2A3A like every other icon; the output is
 // the same bytes on every run.
 //   feedback_art _Game/Art/Feedbacks
+//   tools/feedback_art/regenerate [OUT]   # the entry point (tools/README.md): builds this and writes OUT/_Game/Art/Feedbacks
+#include "../common/Draw2D.h"
+
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -19,78 +22,8 @@
 
 namespace {
 
-struct V2 {
-    float x, y;
-};
-V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
-float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-float Len(V2 a) { return std::sqrt(Dot(a, a)); }
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+using namespace draw2d;
 
-struct Rgba {
-    float r, g, b, a;
-};
-Rgba Hex(std::uint32_t rgb, float a = 1) {
-    return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f, a};
-}
-Rgba Mix(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-using Sdf = std::function<float(V2)>;
-
-float RoundRect(V2 p, V2 c, V2 half, float r) {
-    V2 q{std::abs(p.x - c.x) - half.x + r, std::abs(p.y - c.y) - half.y + r};
-    V2 o{std::max(q.x, 0.f), std::max(q.y, 0.f)};
-    return Len(o) + std::min(std::max(q.x, q.y), 0.f) - r;
-}
-float Circle(V2 p, V2 c, float r) { return Len(p - c) - r; }
-float Capsule(V2 p, V2 a, V2 b, float r) {
-    V2 pa = p - a, ba = b - a;
-    float h = Clamp01(Dot(pa, ba) / Dot(ba, ba));
-    return Len(pa - ba * h) - r;
-}
-// A convex or concave polygon.
-float Polygon(V2 p, const std::vector<V2>& v) {
-    float d = Dot(p - v[0], p - v[0]);
-    float s = 1;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        V2 e = v[j] - v[i], w = p - v[i];
-        V2 b = w - e * Clamp01(Dot(w, e) / Dot(e, e));
-        d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
-
-// A picture being painted: layers composited over each other, straight alpha.
-struct Canvas {
-    int w, h;
-    std::vector<Rgba> px;
-    Canvas(int w_, int h_) : w(w_), h(h_), px(std::size_t(w_) * std::size_t(h_), Rgba{0, 0, 0, 0}) {}
-    // Paints where sdf < 0 with an anti-aliased edge; colour may depend on the point.
-    void Fill(const Sdf& sdf, const std::function<Rgba(V2)>& colour) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                V2 p{float(x) + 0.5f, float(y) + 0.5f};
-                float cov = Clamp01(0.5f - sdf(p));
-                if (cov <= 0) continue;
-                Rgba c = colour(p);
-                c.a *= cov;
-                Rgba& d = px[std::size_t(y) * std::size_t(w) + std::size_t(x)];
-                float a = c.a + d.a * (1 - c.a);
-                if (a <= 0) continue;
-                d = {(c.r * c.a + d.r * d.a * (1 - c.a)) / a, (c.g * c.a + d.g * d.a * (1 - c.a)) / a,
-                     (c.b * c.a + d.b * d.a * (1 - c.a)) / a, a};
-            }
-    }
-    void Fill(const Sdf& sdf, Rgba c) { Fill(sdf, [c](V2) { return c; }); }
-};
-
-const Rgba kOutline = Hex(0x1E2A3A);
 constexpr float kPi = 3.14159265f;
 
 float Union(std::initializer_list<float> d) { return std::min(d); }
@@ -209,14 +142,6 @@ struct Placed {
     int x = 0, y = 0;  // top-left in the atlas
 };
 
-bool WriteText(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,33 +161,11 @@ int main(int argc, char** argv) {
 
     // Shelf packing, four pixels apart, in a 1024 x 512 atlas.
     const int A = 1024, AH = 512;
-    int x = 2, y = 2, row = 0;
-    for (auto& s : sprites) {
-        if (x + s.picture.w + 2 > A) {
-            x = 2;
-            y += row + 4;
-            row = 0;
-        }
-        s.x = x;
-        s.y = y;
-        x += s.picture.w + 4;
-        row = std::max(row, s.picture.h);
-        if (s.y + s.picture.h > AH) {
-            std::fprintf(stderr, "feedback_art: the atlas is too small for %s\n", s.name.c_str());
-            return 1;
-        }
+    if (const Placed* s = PackShelves(sprites, A, AH)) {
+        std::fprintf(stderr, "feedback_art: the atlas is too small for %s\n", s->name.c_str());
+        return 1;
     }
-    std::vector<std::uint8_t> atlas(std::size_t(A) * AH * 4, 0);
-    for (const auto& s : sprites)
-        for (int py = 0; py < s.picture.h; ++py)
-            for (int px = 0; px < s.picture.w; ++px) {
-                const Rgba& c = s.picture.px[std::size_t(py) * std::size_t(s.picture.w) + std::size_t(px)];
-                std::uint8_t* d = &atlas[(std::size_t(s.y + py) * A + std::size_t(s.x + px)) * 4];
-                d[0] = std::uint8_t(std::lround(Clamp01(c.r) * 255));
-                d[1] = std::uint8_t(std::lround(Clamp01(c.g) * 255));
-                d[2] = std::uint8_t(std::lround(Clamp01(c.b) * 255));
-                d[3] = std::uint8_t(std::lround(Clamp01(c.a) * 255));
-            }
+    const std::vector<std::uint8_t> atlas = ComposeAtlas(sprites, A, AH);
     if (!stbi_write_png((out + "/FeedbackAtlas.png").c_str(), A, AH, 4, atlas.data(), A * 4)) {
         std::fprintf(stderr, "feedback_art: cannot write %s/FeedbackAtlas.png\n", out.c_str());
         return 1;

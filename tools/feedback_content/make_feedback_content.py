@@ -3,13 +3,18 @@
 default feedback data (_Game/Data/Feedbacks) and the Feedbacks scene, laid out for the 946 x 2048
 reference with match 0.75. The sprites come from tools/feedback_art. Eases are the Penner curves,
 sampled into curve keys with their slopes. Run again after a change; the output is committed.
-   tools/feedback_content/make_feedback_content.py"""
+   tools/feedback_content/regenerate [OUT]"""
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
+from common.ui import v2, col, rect, stretch, obj, scaler  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-GAME = os.path.join(ROOT, "_Game")
+GAME = paths.output_root()
 FONT = "Art/Fonts/Quicksand-Bold"
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 ART = "Art/Feedbacks"
@@ -53,30 +58,11 @@ def write(rel, data):
         f.write("\n")
 
 
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def col(hexstr, a=1.0):
-    h = hexstr.lstrip("#")
-    return {"r": round(int(h[0:2], 16) / 255, 4), "g": round(int(h[2:4], 16) / 255, 4),
-            "b": round(int(h[4:6], 16) / 255, 4), "a": a}
-
-
 OUTLINE = col("#1E2A3A")
-
-
-def rect(amin, amax, pivot, pos, size):
-    return {"$type": "RectTransform", "anchorMin": v2(*amin), "anchorMax": v2(*amax), "pivot": v2(*pivot),
-            "anchoredPosition": v2(*pos), "sizeDelta": v2(*size)}
 
 
 def point_rect(size, pivot=(0.5, 0.5)):
     return rect((0, 0), (0, 0), pivot, (0, 0), size)
-
-
-def stretch():
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
 
 
 def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.08, shadow=True):
@@ -89,22 +75,6 @@ def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.08, shadow=True
 def image(sprite, color="#FFFFFF", alpha=1.0, sliced=False):
     return {"$type": "Image", "sprite": sprite, "type": 1 if sliced else 0, "color": col(color, alpha),
             "raycastTarget": False}
-
-
-def obj(name, components, children=(), oid=None, active=None):
-    o = {"name": name, "components": components}
-    if oid is not None:
-        o["$id"] = oid
-    if active is not None:
-        o["active"] = active
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def scaler():
-    return {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": v2(946, 2048), "matchWidthOrHeight": 0.75,
-            "physicalUnit": 3, "fallbackScreenDPI": 96, "defaultSpriteDPI": 96, "referencePixelsPerUnit": 100}
 
 
 def quiet_group(alpha=1):
@@ -121,6 +91,10 @@ def floating_text(name, color, size):
 write("Prefabs/Feedbacks/FloatingText.prefab.json", floating_text("FloatingText", "#FFFFFF", 88))
 write("Prefabs/Feedbacks/DamageText.prefab.json", floating_text("DamageText", "#FFE9D6", 96))
 write("Prefabs/Feedbacks/RewardText.prefab.json", floating_text("RewardText", "#FFD54F", 104))
+# The mega attack's blow: twice the size of a hit, in gold, so it reads as the strongest thing in the game.
+mega = floating_text("MegaDamageText", "#FFC93C", 200)
+mega["components"][0]["sizeDelta"] = v2(900, 260)
+write("Prefabs/Feedbacks/MegaDamageText.prefab.json", mega)
 write("Prefabs/Feedbacks/FloatingIcon.prefab.json",
       obj("FloatingIcon", [point_rect((130, 130)), quiet_group(), {"$type": "UiFeedbackObject"}, image(f"{ART}/Spark")]))
 write("Prefabs/Feedbacks/CollectCoin.prefab.json",
@@ -161,6 +135,7 @@ def feedback_data(prefab, velocity, duration, fade, crv):
 
 write("Data/Feedbacks/DefaultText.json", feedback_data("FloatingText", (0, 240), 0.9, 0.3, curve("OutCubic")))
 write("Data/Feedbacks/DamageText.json", feedback_data("DamageText", (0, 220), 0.8, 0.25, curve("OutCubic")))
+write("Data/Feedbacks/MegaDamageText.json", feedback_data("MegaDamageText", (0, 260), 1.4, 0.4, curve("OutBack")))
 write("Data/Feedbacks/RewardText.json", feedback_data("RewardText", (0, 160), 1.1, 0.35, curve("OutBack")))
 write("Data/Feedbacks/DefaultImage.json", feedback_data("FloatingIcon", (0, 200), 0.8, 0.3, curve("OutCubic")))
 write("Data/Feedbacks/DefaultCollect.json", {

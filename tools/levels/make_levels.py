@@ -2,8 +2,10 @@
 """Writes the game's levels from the table below: each level's scene, its SceneData, its puzzle data,
 the level sequence, and the environment preview scene.
 
+    tools/levels/regenerate [OUT]                       # the entry point (tools/README.md)
     python3 tools/levels/make_levels.py                  # from the repository root
     python3 tools/levels/make_levels.py --root DIR       # into another content root (tests compare)
+    python3 tools/levels/make_levels.py --print-target   # the level count and the target curve, as JSON
 
 Files, below the content root:
     Scenes/LevelNN.scene.json      the level: its root, the puzzle rig, the fighters, the zones and the
@@ -17,6 +19,7 @@ The output is deterministic: the same table gives the same bytes. Edit a level b
 """
 
 import argparse
+import importlib.util
 import json
 import math
 import os
@@ -24,26 +27,61 @@ import random
 
 # One row per level. zones: the enemy kinds of each zone, in track order; puzzle: the puzzle level of the
 # first picture (2 x 2 at 0, 2 x 3 at 1, 3 x 4 at 2, 4 x 5 at 3); seed: the environment's layout; lead:
-# the run-up to the first zone (the tutorial's puzzle and hand come with its first fight, so it is short).
+# the run-up to the first zone (the tutorial's puzzle and hand come with its first fight, so it is short);
+# enemyDamage: the damage of every enemy's blow in the level, where it differs from its kind's (the
+# tutorial's player waits for the first join, so its enemy must let a new player read the hint first);
+# enemyDamageScale, enemyHealthScale: each enemy's blow and health as a multiple of its kind's
+# (tools/combat_prefabs), the knobs the difficulty curve is tuned with.
 LEVELS = [
-    {"zones": [["Brute"]], "puzzle": 0, "seed": 11, "lead": 5.0},                          # tutorial
+    {"zones": [["Brute"]], "puzzle": 0, "seed": 11, "lead": 5.0, "enemyDamage": 0.6},     # tutorial
     {"zones": [["Brute", "Brute"]], "puzzle": 0, "seed": 12},
     {"zones": [["Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 13},
-    {"zones": [["Rogue", "Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 14},
-    {"zones": [["Brute", "Brute"], ["Rogue"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 15},
-    {"zones": [["Rogue", "Rogue"], ["Brute", "Heavy"], ["Rogue", "Brute"]], "puzzle": 2, "seed": 16},
-    {"zones": [["Brute", "Rogue"], ["Heavy"], ["Rogue", "Brute", "Brute"]], "puzzle": 2, "seed": 17},
-    {"zones": [["Brute"], ["Rogue", "Rogue"], ["Heavy", "Brute"], ["Rogue", "Heavy"]], "puzzle": 2, "seed": 18},
+    {"zones": [["Rogue", "Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 14, "enemyHealthScale": 2.0, "enemyDamageScale": 2.0},
+    {"zones": [["Brute", "Brute"], ["Rogue"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 15, "enemyHealthScale": 2.0, "enemyDamageScale": 2.2},
+    {"zones": [["Rogue", "Rogue"], ["Brute", "Heavy"], ["Rogue", "Brute"]], "puzzle": 2, "seed": 16, "enemyHealthScale": 2.0, "enemyDamageScale": 2.0},
+    {"zones": [["Brute", "Rogue"], ["Heavy"], ["Rogue", "Brute", "Brute"]], "puzzle": 2, "seed": 17, "enemyHealthScale": 2.0, "enemyDamageScale": 1.5},
+    {"zones": [["Brute"], ["Rogue", "Rogue"], ["Heavy", "Brute"], ["Rogue", "Heavy"]], "puzzle": 2, "seed": 18, "enemyHealthScale": 2.0, "enemyDamageScale": 2.4},
     {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Heavy"], ["Rogue"]], "puzzle": 2,
-     "seed": 19},
+     "seed": 19, "enemyHealthScale": 2.0, "enemyDamageScale": 2.3},
     {"zones": [["Rogue", "Brute"], ["Heavy", "Rogue"], ["Brute", "Brute"], ["Heavy", "Rogue", "Rogue"]],
-     "puzzle": 3, "seed": 20},
+     "puzzle": 3, "seed": 20, "enemyHealthScale": 2.0, "enemyDamageScale": 1.7},
     {"zones": [["Brute", "Brute", "Rogue"], ["Heavy", "Rogue"], ["Rogue", "Rogue", "Brute"], ["Heavy", "Heavy"]],
-     "puzzle": 3, "seed": 21},
+     "puzzle": 3, "seed": 21, "enemyHealthScale": 2.0, "enemyDamageScale": 1.45},
     {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Rogue", "Rogue"],
-               ["Heavy", "Heavy", "Brute"]], "puzzle": 3, "seed": 22},
+               ["Heavy", "Heavy", "Brute"]], "puzzle": 3, "seed": 22, "enemyHealthScale": 2.0, "enemyDamageScale": 1.85},
 ]
 
+# The difficulty curve the table is tuned to, as the bot's player profiles (_Game/autoplay/PlayerProfile)
+# meet it: for each profile, bands (first level, last level, lowest and highest win rate). The median
+# player breezes through the first levels, then wins most attempts and loses some; a new player gets
+# through the tutorial; an expert wins everything. scripts/balance.sh measures the levels and names
+# every one outside its band.
+TARGET = {
+    "new": [(1, 1, 0.95, 1.0)],
+    "median": [(1, 3, 0.95, 1.0), (4, 8, 0.70, 0.90), (9, 12, 0.55, 0.80)],
+    "expert": [(1, 12, 0.95, 1.0)],
+}
+
+
+def target_band(profile, level):
+    """The (lowest, highest) win rate wanted of `profile` on `level` (1-based), or None."""
+    for first, last, low, high in TARGET.get(profile, []):
+        if first <= level <= last:
+            return low, high
+    return None
+
+
+
+def _enemy_kinds():
+    """The enemy kinds' own health and damage, from the tool that writes their prefabs."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "combat_prefabs", "make_prefabs.py")
+    spec = importlib.util.spec_from_file_location("make_prefabs", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.ENEMIES
+
+
+ENEMY_KINDS = _enemy_kinds()
 
 ZONE_START = 10.0       # first zone's centre along the track, the player starting at 0 (a short run-up)
 ZONE_SPACING = 18.0     # between zone centres
@@ -192,8 +230,8 @@ def preview_scene():
     return {"objects": objects}
 
 
-# The weapon groups in the order the saves keep them (Dagger, Sword, Axe, Spear, Hammer, GreatSword),
-# three weapons each; every level draws its pictures from them.
+# The weapon groups, three weapons each; every level draws its pictures from them, level n starting on
+# group n (the draw finds a group's seen flags by its kind).
 WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Hammer"), (3, "GreatSword")]
 
 # Scenes that open the build before the levels, and the level sequence's loop: after the last authored
@@ -201,19 +239,19 @@ WEAPON_GROUPS = [(0, "Dagger"), (1, "Sword"), (2, "Axe"), (5, "Spear"), (4, "Ham
 FIRST_SCENES = ["Scenes/Start"]
 RESET_INDEX = 4
 
-# The fight: the player, the enemies by kind, the zones and the combat manager. Without it (False) a
-# level is its puzzle alone, won after two pictures, seen from a camera over the track's start.
-WITH_COMBAT = True
-
 
 def level_name(index):
     return "Level%02d" % (index + 1)
 
 
-def puzzle_data(row):
+def puzzle_data(row, index):
+    # Each level starts on the next kind, so two levels in a row never open on the same kind of picture;
+    # the tutorial opens on the dagger.
+    shift = index % len(WEAPON_GROUPS)
+    groups = WEAPON_GROUPS[shift:] + WEAPON_GROUPS[:shift]
     return {"$type": "TilePuzzleData",
             "weaponsSequenceGroups": [{"type": t, "list": ["Data/Weapons/%s%d" % (name, k) for k in (1, 2, 3)]}
-                                      for t, name in WEAPON_GROUPS],
+                                      for t, name in groups],
             "startLevel": row["puzzle"], "width": 1, "height": 1}
 
 
@@ -247,11 +285,10 @@ def combat(name, row, zones):
     objects = [
         {"name": "CombatManager", "components": [{"$type": "CombatManager", "tilePuzzle": {"$id": 1},
                                                   "puzzleData": "Data/Puzzle/" + name}]},
-        # behind the player and to its left, looking ahead of it down the track
+        # frames the player and the enemies it fights in the screen's free rectangle (the puzzle below)
         {"name": "FollowCamera", "components": [
-            {"$type": "VirtualCamera", "priority": 10, "follow": {"$id": PLAYER_ID}, "lookAt": {"$id": PLAYER_ID},
-             "body": {"followOffset": [-5.5, 4.2, -3.2], "damping": [0.5, 0.6, 0.5], "targetSpace": False},
-             "lookAtOffset": [2.5, 2.6, 0], "lookAtDamping": 0.2, "fieldOfView": 50},
+            {"$type": "FightCamera", "priority": 10, "player": {"$id": PLAYER_ID},
+             "body": {"damping": [0.6, 0.6, 0.6]}},
             {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]},
         {"$prefab": "Prefabs/Combat/Player", "$id": PLAYER_ID, "name": "Player", "position": on_track(0, 0)},
     ]
@@ -260,9 +297,19 @@ def combat(name, row, zones):
         for e, (kind, (dx, dz)) in enumerate(zip(kinds, enemy_slots(len(kinds)))):
             eid = 1000 + 10 * k + e
             enemies.append(eid)
-            objects.append({"$prefab": "Prefabs/Combat/Enemy" + kind, "$id": eid,
-                            "name": "Zone%d %s%d" % (k + 1, kind, e + 1),
-                            "position": on_track(dx, z + dz), "rotation": [0, 180 + TRACK_YAW, 0]})
+            enemy = {"$prefab": "Prefabs/Combat/Enemy" + kind, "$id": eid,
+                     "name": "Zone%d %s%d" % (k + 1, kind, e + 1),
+                     "position": on_track(dx, z + dz), "rotation": [0, 180 + TRACK_YAW, 0]}
+            fields = {}
+            if "enemyDamage" in row:
+                fields["damage"] = row["enemyDamage"]
+            elif "enemyDamageScale" in row:
+                fields["damage"] = rounded(ENEMY_KINDS[kind]["damage"] * row["enemyDamageScale"])
+            if "enemyHealthScale" in row:
+                fields["maxHealth"] = rounded(ENEMY_KINDS[kind]["health"] * row["enemyHealthScale"])
+            if fields:
+                enemy["overrides"] = [dict({"$target": "", "$component": "Enemy"}, **fields)]
+            objects.append(enemy)
         # the player stops as it touches the trigger: a little past the ring's centre, so it fights there
         objects.append({"$prefab": "Prefabs/Combat/Zone", "name": "Zone%d" % (k + 1),
                         "position": on_track(0, z + ZONE_TRIGGER_AHEAD),
@@ -287,14 +334,7 @@ def level_scene(index, row):
     ]
     components = [{"$type": "BasicSceneLevel", "$id": 2, "tilePuzzle": {"$id": 1},
                    "tilePuzzleData": "Data/Puzzle/" + name}]
-    if WITH_COMBAT:
-        children.append(combat(name, row, zones))
-    else:
-        # Without the fight: the puzzle alone, won after two pictures, seen over the track's start.
-        components.append({"$type": "PuzzleOnlyLevel", "level": {"$id": 2}, "picturesToWin": 2})
-        children.append({"name": "TrackCamera", "position": on_track(0, -6.0, 5.0), "rotation": [22, TRACK_YAW, 0],
-                         "components": [{"$type": "VirtualCamera", "priority": 10, "fieldOfView": 50},
-                                        {"$type": "ManagedVirtualCamera", "setCurrentAtAwake": True}]})
+    children.append(combat(name, row, zones))
     root = {"name": name, "components": components, "children": children}
     return {"objects": [root]}
 
@@ -320,7 +360,12 @@ def main():
     parser.add_argument("--root", default="_Game", help="the content root to write into")
     parser.add_argument("--build-settings", default=None,
                         help="the build settings to start from (default: the root's own)")
+    parser.add_argument("--print-target", action="store_true",
+                        help="print the number of levels and the target curve as JSON, write nothing")
     args = parser.parse_args()
+    if args.print_target:
+        print(json.dumps({"levels": len(LEVELS), "target": TARGET}))
+        return
     root = args.root
     settings_path = os.path.join(root, "Resources", "BuildSettings.json")
     source = args.build_settings or settings_path
@@ -332,7 +377,7 @@ def main():
         build_index = settings["scenes"].index("Scenes/" + name)
         write_json(os.path.join(root, "Scenes", name + ".scene.json"), level_scene(i, row))
         write_json(os.path.join(root, "Data", "Levels", name + ".json"), scene_data(i, build_index))
-        write_json(os.path.join(root, "Data", "Puzzle", name + ".json"), puzzle_data(row))
+        write_json(os.path.join(root, "Data", "Puzzle", name + ".json"), puzzle_data(row, i))
     write_json(os.path.join(root, "Data", "Levels", "LevelSequence.json"), level_sequence())
     write_json(os.path.join(root, "Scenes", "EnvironmentPreview.scene.json"), preview_scene())
 

@@ -3,13 +3,19 @@
 (_Game/Data/Animations), the menu tags (_Game/Resources/MenuTags.txt), the MenuGallery scene, the
 end-of-level, currency, effects and options menus (_Game/Prefabs/Menus) and the EndMenus scene, laid
 out for the 946 x 2048 reference with match 0.75. Eases are the Penner curves, sampled into curve keys
-with their slopes. Run again after a change; the output is committed.   tools/menu_content/make_menu_content.py"""
+with their slopes. Run again after a change; the output is committed.   tools/menu_content/regenerate [OUT]"""
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
+from common.ui import v2, v3, col, rect, stretch, obj, scaler  # noqa: E402
+from common.keys import Key, keyed  # noqa: E402  (texts shown by key)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-GAME = os.path.join(ROOT, "_Game")
+GAME = paths.output_root()
 FONT = "Art/Fonts/Quicksand-Bold"
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 OUTLINE = {"r": 0.118, "g": 0.165, "b": 0.227, "a": 1}
@@ -61,20 +67,6 @@ def write(rel, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
-
-
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def v3(x, y, z):
-    return {"x": x, "y": y, "z": z}
-
-
-def col(hexstr, a=1.0):
-    h = hexstr.lstrip("#")
-    return {"r": round(int(h[0:2], 16) / 255, 4), "g": round(int(h[2:4], 16) / 255, 4),
-            "b": round(int(h[4:6], 16) / 255, 4), "a": a}
 
 
 # ---- transitions -------------------------------------------------------------------------------------
@@ -137,6 +129,7 @@ ANIMATIONS = {
 for name, data in ANIMATIONS.items():
     write(f"Data/Animations/{name}.json", data)
 
+os.makedirs(os.path.join(GAME, "Resources"), exist_ok=True)
 with open(os.path.join(GAME, "Resources", "MenuTags.txt"), "w") as f:
     f.write("Default\nPopup\nHud\n")
 
@@ -149,39 +142,16 @@ def new_id():
     return next_id[0]
 
 
-def rect(amin, amax, pivot, pos, size):
-    return {"$type": "RectTransform", "anchorMin": v2(*amin), "anchorMax": v2(*amax), "pivot": v2(*pivot),
-            "anchoredPosition": v2(*pos), "sizeDelta": v2(*size)}
-
-
-def stretch():
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
-
-
 def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.07):
-    return {"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
+    return keyed({"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
             "verticalAlignment": 1, "color": col(color), "wordWrap": True, "raycastTarget": False,
             "spriteSheet": "Art/UI/Icons", "outlineWidth": outline, "outlineColor": OUTLINE, "shadow": True,
-            "shadowColor": {"r": 0, "g": 0, "b": 0, "a": 0.35}, "shadowOffset": v2(0, -5)}
+            "shadowColor": {"r": 0, "g": 0, "b": 0, "a": 0.35}, "shadowOffset": v2(0, -5)}, s, size)
 
 
 def image(sprite, sliced=True, color="#FFFFFF", alpha=1.0, raycast=False):
     return {"$type": "Image", "sprite": sprite, "type": 1 if sliced else 0, "color": col(color, alpha),
             "raycastTarget": raycast}
-
-
-def obj(name, components, children=(), oid=None):
-    o = {"name": name, "components": components}
-    if oid is not None:
-        o["$id"] = oid
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def scaler():
-    return {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": v2(946, 2048), "matchWidthOrHeight": 0.75,
-            "physicalUnit": 3, "fallbackScreenDPI": 96, "defaultSpriteDPI": 96, "referencePixelsPerUnit": 100}
 
 
 def button(name, label, pos, size, primary=True, anim="Data/Animations/ButtonPress"):
@@ -337,35 +307,64 @@ def popin(delay=0.0):
             "Delay": delay, "PlayOnEnable": True}
 
 
-# Victory: a gold ribbon under a slow sunburst and three stars, a big Next button.
+def star(name, pos, size, delay, star_id):
+    # The menu dims the stars that were not earned through the image's id.
+    o = icon(name, "Art/UI/star", pos, size, [popin(delay)])
+    o["components"][1]["$id"] = star_id
+    return o
+
+
+def gold_burst(name, pos, angle, count, length, burst_id, seed):
+    # Gold sparks thrown out from behind the stars; without an attractor they slow and fade.
+    return obj(name, [centred(pos, (10, 10)), {"$type": "UiParticles", "$id": burst_id, "burstCount": count,
+                                               "sprite": "Art/UI/spark", "startLifetime": {"min": 0.9, "max": 1.6},
+                                               "startSpeed": {"min": 350, "max": 1100},
+                                               "startSize": {"min": 40, "max": 90},
+                                               "startSpin": {"min": -300, "max": 300}, "spawnLength": length,
+                                               "drag": 2.2, "fadeIn": 0.05,
+                                               "startColor": {"min": col("#FFB300"), "max": col("#FFF1B8")},
+                                               "randomSeed": seed}],
+               ) | ({"rotation": [0, 0, angle]} if angle else {})
+
+
+# Victory: a gold ribbon under a slow sunburst and three stars (dark when not earned), gold bursts, a
+# big Next button.
 ids = Ids()
 next_id = ids()
-victory = menu_template("MenuVictory", {"_button": {"$id": next_id}}, [
+star_ids = [ids(), ids(), ids()]
+burst_ids = [ids(), ids(), ids()]
+victory = menu_template("MenuVictory", {"_button": {"$id": next_id},
+                                        "_stars": [{"$id": i} for i in star_ids],
+                                        "_celebration": [{"$id": i} for i in burst_ids]}, [
     obj("Rays", [centred((0, 330), (1100, 1100)), image(END + "Rays", sliced=False),
                  {"$type": "AutoRotator", "_mode": 2, "_axis": v3(0, 0, 1), "_angularSpeed": 14}]),
+    gold_burst("BurstWide", (0, 470), 0, 46, 760, burst_ids[0], 31001),
+    gold_burst("BurstLeft", (-230, 440), 35, 22, 160, burst_ids[1], 31002),
+    gold_burst("BurstRight", (230, 440), -35, 22, 160, burst_ids[2], 31003),
     obj("Stars", [centred((0, 560), (600, 260))], [
-        icon("StarLeft", "Art/UI/star", (-200, -150), 170, [popin(0.1)]),
-        icon("StarMiddle", "Art/UI/star", (0, -100), 230, [popin(0.2)]),
-        icon("StarRight", "Art/UI/star", (200, -150), 170, [popin(0.3)]),
+        star("StarLeft", (-200, -150), 170, 0.1, star_ids[0]),
+        star("StarMiddle", (0, -100), 230, 0.2, star_ids[1]),
+        star("StarRight", (200, -150), 170, 0.3, star_ids[2]),
     ]),
-    ribbon("Ribbon", "RibbonGold", "Victory!", (0, 300), 820),
-    obj("Subtitle", [centred((0, 130), (800, 90)), text("Level complete", 60, "#FFE9A8", BODY_FONT, outline=0.05)]),
-    press_button(ids, "NextButton", "Next", (0, -430), (620, 220), True, 104, next_id),
+    ribbon("Ribbon", "RibbonGold", Key("menu.victory.title"), (0, 300), 820),
+    obj("Subtitle", [centred((0, 130), (800, 90)), text(Key("menu.victory.subtitle"), 60, "#FFE9A8", BODY_FONT, outline=0.05)]),
+    press_button(ids, "NextButton", Key("menu.victory.next"), (0, -430), (620, 220), True, 104, next_id),
 ], ids, TAG_DEFAULT, 20, dim=0.55)
 write("Prefabs/Menus/MenuVictory.prefab.json", victory)
 
 # Defeat: a slate ribbon over a red-rimmed panel with a cracked shield, a Retry button.
 ids = Ids()
-retry_id = ids()
-defeat = menu_template("MenuDefeat", {"_button": {"$id": retry_id}}, [
+retry_id, reason_id = ids(), ids()
+reason = text(Key("menu.defeat.hint"), 50, "#FFFFFF", BODY_FONT, outline=0.05)
+reason["$id"] = reason_id
+defeat = menu_template("MenuDefeat", {"_button": {"$id": retry_id}, "_reasonText": {"$id": reason_id}}, [
     obj("Panel", [centred((0, 60), (780, 860)), sliced(END + "PanelDefeat")], [
-        obj("Shield", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 20), (340, 340)), image(END + "BrokenShield", sliced=False),
+        obj("Shield", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 60), (320, 320)), image(END + "BrokenShield", sliced=False),
                        popin(0.1)]),
-        obj("Hint", [rect((0, 0), (1, 0), (0.5, 0), (0, 90), (-80, 150)),
-                     text("Your hero fell. Try again!", 58, "#FFFFFF", BODY_FONT, outline=0.05)]),
+        obj("Hint", [rect((0, 0), (1, 0), (0.5, 0), (0, 70), (-90, 190)), reason]),
     ]),
-    ribbon("Ribbon", "RibbonSlate", "Defeated", (0, 500), 840),
-    press_button(ids, "RetryButton", "Retry", (0, -560), (580, 210), False, 100, retry_id),
+    ribbon("Ribbon", "RibbonSlate", Key("menu.defeat.title"), (0, 500), 840),
+    press_button(ids, "RetryButton", Key("menu.defeat.retry"), (0, -560), (580, 210), False, 100, retry_id),
 ], ids, TAG_DEFAULT, 20, dim=0.7)
 write("Prefabs/Menus/MenuDefeat.prefab.json", defeat)
 
@@ -419,32 +418,52 @@ write("Prefabs/Menus/RewardBurst.prefab.json", obj("RewardBurst", [
 ]))
 
 
-# Options: three toggles bound to the game options and a close button.
-def toggle_row(ids, label, y, on, off, toggle_id):
+# Options: the sound, music and vibration toggles, the language (a tap moves to the next one) and the
+# comfort options (reduced motion, high-contrast seams, larger text), all kept in the game options.
+def option_row(label_key, y, children):
+    return obj(label_key.split(".")[-1], [centred((0, y), (660, 124)), sliced("Art/UI/BarTrack")], [
+        obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (-70, 4), (-200, -16)), text(Key(label_key), 52, align=0, outline=0.05)]),
+        *children])
+
+
+def toggle_row(ids, label_key, y, on, off, toggle_id):
     img_id = ids()
-    return obj(label, [centred((0, y), (620, 170)), sliced("Art/UI/BarTrack")], [
-        obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (-80, 4), (-240, 0)), text(label, 66, align=0, outline=0.05)]),
-        obj("Toggle", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 0), (150, 150)), image(END + on, sliced=False, raycast=True),
+    return option_row(label_key, y, [
+        obj("Toggle", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-12, 0), (110, 110)), image(on, sliced=False, raycast=True),
                        {"$type": "Button", "transition": 1,
                         "pressedColor": {"r": 0.85, "g": 0.85, "b": 0.85, "a": 1.0}, "pressedScale": 0.94},
                        {"$type": "MenuToggleButton", "$id": toggle_id, "_image": {"$id": img_id},
-                        "_spriteOn": END + on, "_spriteOff": END + off, "_haptic": 4}], oid=img_id),
+                        "_spriteOn": on, "_spriteOff": off, "_haptic": 4}], oid=img_id),
     ])
 
 
 ids = Ids()
 sound_id, music_id, vib_id, close_id = ids(), ids(), ids(), ids()
+lang_id, motion_id, contrast_id, larger_id = ids(), ids(), ids(), ids()
+ROW = 136
 options = menu_template("MenuOptions", {
     "_soundToggle": {"$id": sound_id}, "_musicToggle": {"$id": music_id}, "_vibrationToggle": {"$id": vib_id},
-    "_closeButton": {"$id": close_id}}, [
-    obj("Panel", [centred((0, 40), (760, 1080)), image("Art/UI/Panel")], [
-        obj("Heading", [rect((0, 1), (1, 1), (0.5, 1), (0, -50), (-60, 130)), text("Options", 100)]),
+    "_closeButton": {"$id": close_id}, "_languageButton": {"$id": lang_id}, "_reducedMotionToggle": {"$id": motion_id},
+    "_highContrastToggle": {"$id": contrast_id}, "_largerTextToggle": {"$id": larger_id}}, [
+    obj("Panel", [centred((0, 30), (780, 1420)), image("Art/UI/Panel")], [
+        obj("Heading", [rect((0, 1), (1, 1), (0.5, 1), (0, -40), (-60, 120)), text(Key("menu.options.title"), 96)]),
         obj("Rows", [stretch()], [
-            toggle_row(ids, "Sound", 240, "SoundOn", "SoundOff", sound_id),
-            toggle_row(ids, "Music", 40, "MusicOn", "MusicOff", music_id),
-            toggle_row(ids, "Vibration", -160, "VibrationOn", "VibrationOff", vib_id),
+            toggle_row(ids, "menu.options.sound", 3 * ROW + 40, END + "SoundOn", END + "SoundOff", sound_id),
+            toggle_row(ids, "menu.options.music", 2 * ROW + 40, END + "MusicOn", END + "MusicOff", music_id),
+            toggle_row(ids, "menu.options.vibration", ROW + 40, END + "VibrationOn", END + "VibrationOff", vib_id),
+            option_row("menu.options.language", 40, [
+                obj("Choice", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-10, 0), (290, 104)), image("Art/UI/ButtonPrimary", raycast=True),
+                               {"$type": "Button", "transition": 1, "pressedSprite": "Art/UI/ButtonPrimaryPressed",
+                                "pressedColor": {"r": 0.949, "g": 0.949, "b": 0.949, "a": 1.0}, "pressedScale": 1.0},
+                               {"$type": "MenuButton", "$id": lang_id, "_clickAnimation": "Data/Animations/ButtonPress",
+                                "_clickHaptic": 4}],
+                    [obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (-24, -24)), text(Key("language.name"), 44)])]),
+            ]),
+            toggle_row(ids, "menu.options.reducedMotion", 40 - ROW, END + "check", END + "cross", motion_id),
+            toggle_row(ids, "menu.options.highContrast", 40 - 2 * ROW, END + "check", END + "cross", contrast_id),
+            toggle_row(ids, "menu.options.largerText", 40 - 3 * ROW, END + "check", END + "cross", larger_id),
         ]),
-        press_button(ids, "CloseButton", "Close", (0, -390), (440, 170), False, 76, close_id),
+        press_button(ids, "CloseButton", Key("menu.options.close"), (0, -590), (440, 150), False, 72, close_id),
     ]),
 ], ids, TAG_POPUP, 50, dim=0.5)
 write("Prefabs/Menus/MenuOptions.prefab.json", options)

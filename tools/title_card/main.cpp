@@ -1,9 +1,14 @@
 // title_card: draws the start-up pictures: the splash's title card (a meadow under the sky, the forge's
 // crossed sword and axe on a tile grid), the loading screen's background (the night-blue forge with a
 // faint tile pattern) and the start menu's tapping hand. Each is its own texture (Pictures/<Name>.png)
-// with a Sprite file (<Name>.json).
+// with a Sprite file (<Name>.json). With --icons it draws the browser app's icons instead: the emblem
+// on the loading screen's blue, square, with the emblem inside the middle 80 % that a round mask keeps.
 // Shapes are signed distances in pixels (negative inside); the output is the same bytes on every run.
 //   title_card _Game/Art/UI
+//   title_card --icons web/icons
+//   tools/title_card/regenerate [OUT]   # the entry point (tools/README.md): builds this and writes OUT/_Game/Art/UI
+#include "../common/Draw2D.h"
+
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -17,95 +22,7 @@
 
 namespace {
 
-struct V2 {
-    float x, y;
-};
-V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
-float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-float Len(V2 a) { return std::sqrt(Dot(a, a)); }
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-
-struct Rgba {
-    float r, g, b, a;
-};
-Rgba Hex(std::uint32_t rgb, float a = 1) {
-    return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f, a};
-}
-Rgba Mix(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-const Rgba kOutline = Hex(0x1E2A3A);
-
-float RoundRect(V2 p, V2 c, V2 half, float r) {
-    V2 q{std::abs(p.x - c.x) - half.x + r, std::abs(p.y - c.y) - half.y + r};
-    V2 o{std::max(q.x, 0.f), std::max(q.y, 0.f)};
-    return Len(o) + std::min(std::max(q.x, q.y), 0.f) - r;
-}
-float Circle(V2 p, V2 c, float r) { return Len(p - c) - r; }
-float Capsule(V2 p, V2 a, V2 b, float r) {
-    V2 pa = p - a, ba = b - a;
-    float h = Clamp01(Dot(pa, ba) / Dot(ba, ba));
-    return Len(pa - ba * h) - r;
-}
-float Polygon(V2 p, const std::vector<V2>& v) {
-    float d = Dot(p - v[0], p - v[0]);
-    float s = 1;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        V2 e = v[j] - v[i], w = p - v[i];
-        V2 b = w - e * Clamp01(Dot(w, e) / Dot(e, e));
-        d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
-// Rotates p about c by `deg` degrees (so shapes can be drawn upright and turned).
-V2 Turn(V2 p, V2 c, float deg) {
-    const float a = deg * 3.14159265f / 180.f, cs = std::cos(a), sn = std::sin(a);
-    V2 d = p - c;
-    return {c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs};
-}
-
-struct Canvas {
-    int w, h;
-    std::vector<Rgba> px;
-    Canvas(int w_, int h_, Rgba fill = {0, 0, 0, 0}) : w(w_), h(h_), px(std::size_t(w_) * std::size_t(h_), fill) {}
-    // Paints `color` where the distance is negative, with a one-pixel antialiased edge.
-    void Fill(const std::function<float(V2)>& sdf, Rgba color) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const float d = sdf({x + 0.5f, y + 0.5f});
-                const float cover = Clamp01(0.5f - d) * color.a;
-                if (cover <= 0) continue;
-                Rgba& o = px[std::size_t(y) * std::size_t(w) + std::size_t(x)];
-                const float a = cover + o.a * (1 - cover);
-                if (a <= 0) continue;
-                o = {(color.r * cover + o.r * o.a * (1 - cover)) / a, (color.g * cover + o.g * o.a * (1 - cover)) / a,
-                     (color.b * cover + o.b * o.a * (1 - cover)) / a, a};
-            }
-    }
-    void Each(const std::function<Rgba(V2)>& shade) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) px[std::size_t(y) * std::size_t(w) + std::size_t(x)] = shade({x + 0.5f, y + 0.5f});
-    }
-    // An outlined shape: the outline `o` pixels wide around it, then the fill.
-    void Outlined(const std::function<float(V2)>& sdf, Rgba color, float o) {
-        Fill([&](V2 p) { return sdf(p) - o; }, kOutline);
-        Fill(sdf, color);
-    }
-    bool Write(const std::string& path) const {
-        std::vector<std::uint8_t> bytes(px.size() * 4);
-        for (std::size_t i = 0; i < px.size(); ++i) {
-            bytes[i * 4 + 0] = std::uint8_t(std::lround(Clamp01(px[i].r) * 255));
-            bytes[i * 4 + 1] = std::uint8_t(std::lround(Clamp01(px[i].g) * 255));
-            bytes[i * 4 + 2] = std::uint8_t(std::lround(Clamp01(px[i].b) * 255));
-            bytes[i * 4 + 3] = std::uint8_t(std::lround(Clamp01(px[i].a) * 255));
-        }
-        return stbi_write_png(path.c_str(), w, h, 4, bytes.data(), w * 4) != 0;
-    }
-};
+using namespace draw2d;
 
 // The forge's emblem: a sword and an axe crossed over a 3 x 3 tile plate, centred at c, `s` pixels a unit.
 void Emblem(Canvas& c, V2 at, float s) {
@@ -242,6 +159,24 @@ Canvas Hand() {
     return c;
 }
 
+// The app icon, S pixels square: the loading background's blue-to-night gradient and tiles, the emblem
+// centred a little low so the blades' tips stay inside the maskable safe circle.
+Canvas AppIcon(int S) {
+    Canvas c(S, S);
+    const float k = float(S) / 512.f;
+    c.Each([&](V2 p) {
+        const float t = Clamp01(p.y / float(S));
+        Rgba base = Mix(Hex(0x2F80ED), Hex(0x1E2A3A), std::pow(t, 0.8f));
+        const float cell = 64 * k;
+        const V2 q{std::fmod(p.x + 10 * k, cell) - cell / 2, std::fmod(p.y, cell) - cell / 2};
+        const float d = RoundRect(q, {0, 0}, {26 * k, 26 * k}, 8 * k);
+        const float line = Clamp01(0.5f - std::abs(d) + 1.2f * k);
+        return Mix(base, Hex(0x56CCF2), 0.12f * line * (1 - t));
+    });
+    Emblem(c, {S * 0.5f, S * 0.6f}, 68 * k);
+    return c;
+}
+
 bool WriteSprite(const std::string& dir, const std::string& name, const Canvas& c) {
     // The picture and its sprite cannot share a path: pictures go one folder down.
     if (!c.Write(dir + "/Pictures/" + name + ".png")) return false;
@@ -261,6 +196,21 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: title_card OUTPUT_DIR\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--icons") {
+        if (argc < 3) {
+            std::fprintf(stderr, "usage: title_card --icons OUTPUT_DIR\n");
+            return 2;
+        }
+        const std::string dir = argv[2];
+        std::filesystem::create_directories(dir);
+        for (int size : {192, 512})
+            if (!AppIcon(size).Write(dir + "/icon-" + std::to_string(size) + ".png")) {
+                std::fprintf(stderr, "title_card: cannot write into %s\n", dir.c_str());
+                return 1;
+            }
+        std::printf("title_card: 2 icons written to %s\n", dir.c_str());
+        return 0;
     }
     const std::string out = argv[1];
     std::filesystem::create_directories(out + "/Pictures");

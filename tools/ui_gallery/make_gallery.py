@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Writes _Game/Scenes/UiGallery.scene.json: every UI widget on one screen, laid out for the 946 x 2048
 reference with match 0.75, inside the safe area. Run again after changing the layout; the output is
-committed.   tools/ui_gallery/make_gallery.py"""
+committed.   tools/ui_gallery/regenerate [OUT]"""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import paths  # noqa: E402  (tools/common: where the output goes)
+from common.ui import v2, col  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TITLE = "Art/Fonts/Quicksand-Bold"
@@ -11,16 +16,6 @@ BODY = "Art/Fonts/Quicksand-Medium"
 BODY_BOLD = "Art/Fonts/Quicksand-Bold"
 OUTLINE = {"r": 0.118, "g": 0.165, "b": 0.227, "a": 1}
 next_id = [100]
-
-
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def col(hexstr, a=1.0):
-    h = hexstr.lstrip("#")
-    return {"r": round(int(h[0:2], 16) / 255, 4), "g": round(int(h[2:4], 16) / 255, 4),
-            "b": round(int(h[4:6], 16) / 255, 4), "a": a}
 
 
 def new_id():
@@ -179,8 +174,9 @@ def build():
 
 
 if __name__ == "__main__":
-    path = os.path.join(ROOT, "_Game", "Scenes", "UiGallery.scene.json")
+    path = os.path.join(paths.output_root(), "Scenes", "UiGallery.scene.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(build(), f, indent=1)
         f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+    print("wrote", path)

@@ -1,9 +1,9 @@
 // weapon_pictures — draws the eighteen weapon pictures that the tile puzzle cuts into tiles.
 //
-// Regenerate (from the repository root):
-//     cmake -S tools/weapon_pictures -B build/h-pictures -G Ninja
-//     cmake --build build/h-pictures --target pictures
-// which builds the tool and runs it as `weapon_pictures _Game/Art/Weapons`. The PNGs it writes are
+// Regenerate through the entry point (tools/README.md), which builds the tool and runs it as
+// `weapon_pictures OUT/_Game/Art/Weapons`:
+//     tools/weapon_pictures/regenerate [OUT]
+// The PNGs it writes are
 // committed; the game never runs this tool. Output is deterministic: the same source gives the
 // same bytes.
 //

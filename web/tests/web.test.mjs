@@ -1,6 +1,9 @@
 // The web build in an emulated phone (390 x 844 at pixel ratio 3, touch): Playwright's core drives
 // Debian's chromium. Run by scripts/web-test.sh after scripts/web.sh has built build/web. The tests run
-// in order on one page, as one player would: the start menu, a tap, a drag, a won level and a reload.
+// in order on one page, as one player would: a first visit (what it downloads, the one loading screen),
+// the start menu, a tap the moment it shows, a drag, the phone turned, a won level with the saves
+// database deleted mid-level and a reload, the graphics lost and restored mid-level, and an offline
+// second visit.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -13,9 +16,20 @@ const site = process.env.TF_WEB_DIR || path.join(root, 'build/web');
 const shots = process.env.TF_WEB_SHOTS || path.join(root, 'build/web-test');
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 // Where level 1's 2 x 2 puzzle lies on this screen, in CSS pixels: the full width, under the scenery.
-const puzzle = { top: 207, rowHeight: 215 };
+// The puzzle's place, in CSS pixels from the top, read from the layout the game logs (screen pixels from
+// the bottom left); level 1's picture is 2 x 2.
+const puzzle = { top: 0, rowHeight: 0 };
+function readPuzzleLayout() {
+  const line = [...lines].reverse().find((l) => /\[Layout\] screen/.test(l));
+  assert.ok(line, 'the game logged no layout');
+  const [, , h, , y, , size] = line.match(/screen (\d+)x(\d+), puzzle ([\d.]+),([\d.]+) ([\d.]+)x([\d.]+)/).map(Number);
+  const ratio = phone.deviceScaleFactor;
+  puzzle.top = (h - (y + size)) / ratio;
+  puzzle.rowHeight = size / 2 / ratio;
+}
 
 let server, browser, context, page, cdp, url;
+const chromiumArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
 const problems = [];  // console errors, uncaught exceptions and failed requests, over every test
 const lines = [];     // everything the page printed, over every test
 
@@ -28,7 +42,17 @@ async function open() {
   page.on('pageerror', (e) => problems.push('uncaught: ' + e.message));
   page.on('response', (r) => { if (r.status() >= 400) problems.push(`${r.status()} ${r.url()}`); });
   cdp = await context.newCDPSession(page);
+  // Bytes on the wire, by request, from the page's network log (the service worker fetches nothing ahead).
+  await cdp.send('Network.enable');
+  const urls = new Map();
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, { url: e.response.url, encoding: e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || '', fromCache: e.response.fromDiskCache || e.response.fromServiceWorker }));
+  cdp.on('Network.loadingFinished', (e) => {
+    const r = urls.get(e.requestId);
+    if (r && /^https?:/.test(r.url)) wire.push({ ...r, bytes: e.encodedDataLength, at: Date.now() });
+  });
 }
+const wire = [];    // every response finished: url, content encoding, bytes on the wire, when
+const served = [];  // every file the server sent (the service worker's fetches too): path, bytes, when
 
 // The first line matching pattern printed after line number `after`.
 async function waitForLine(pattern, { after = 0, timeout = 60000 } = {}) {
@@ -91,6 +115,20 @@ function changedShare(a, b) {
   }, [a.toString('base64'), b.toString('base64')]);
 }
 
+// The mean brightness (0-255) of a screenshot.
+function meanBrightness(shot) {
+  return page.evaluate(async (b64) => {
+    const img = await createImageBitmap(await (await fetch('data:image/jpeg;base64,' + b64)).blob());
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const p = g.getImageData(0, 0, img.width, img.height).data;
+    let sum = 0;
+    for (let i = 0; i < p.length; i += 4) sum += p[i] + p[i + 1] + p[i + 2];
+    return sum / (3 * p.length / 4);
+  }, shot.toString('base64'));
+}
+
 // The player save as the game's file system holds it now, once every write has reached IndexedDB.
 async function flushedPlayerSave() {
   await page.waitForFunction(() => !window.tfFlushing(), null, { timeout: 30000 });
@@ -102,9 +140,9 @@ async function flushedPlayerSave() {
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}: run scripts/web.sh`);
   fs.mkdirSync(shots, { recursive: true });
-  server = await serve(site, 0);
+  server = await serve(site, 0, { sent: (p, bytes, encoding) => served.push({ path: p, bytes, encoding, at: Date.now() }) });
   url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({ executablePath: process.env.TF_CHROMIUM || '/usr/bin/chromium', headless: true });
+  browser = await chromium.launch({ executablePath: process.env.TF_CHROMIUM || '/usr/bin/chromium', headless: true, args: chromiumArgs });
   context = await browser.newContext(phone);
   await open();
 });
@@ -114,32 +152,70 @@ after(async () => {
   server?.close();
 });
 
-test('the page loads and the start menu of level 1 waits for a tap, drawn at the phone\'s pixel ratio', async (t) => {
-  await loadToStartMenu();
+test('a first visit downloads the start compressed, once, and shows one loading screen until the start menu', async (t) => {
+  const start = Date.now();
+  await page.goto(url);
+  // The screen sampled as it loads, a few times a second: never a black frame between page and game.
+  const darkest = [];
+  while (!(await page.evaluate(() => performance.getEntriesByName('tf-ready').length > 0))) {
+    assert.ok(Date.now() - start < 120000, 'no start menu in 120 s');
+    const shot = await page.screenshot({ scale: 'css', type: 'jpeg', quality: 60 });
+    darkest.push(await meanBrightness(shot));
+  }
+  const readyAt = Date.now();
+  await page.waitForTimeout(450);  // the loading screen fades out over the start menu
+  darkest.push(await meanBrightness(await page.screenshot({ scale: 'css', type: 'jpeg', quality: 60 })));
+  assert.ok(Math.min(...darkest) > 30, `a black frame on the way in: mean brightness ${darkest.map((d) => d.toFixed(0))}`);
+
   const shown = await page.evaluate(() => ({
     canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
-    loading: getComputedStyle(document.getElementById('loading')).display,
+    loading: getComputedStyle(document.getElementById('loading')).opacity,
     message: getComputedStyle(document.getElementById('message')).display,
     scrollable: document.scrollingElement.scrollHeight > innerHeight,
   }));
-  assert.deepEqual(shown, { canvas: [1170, 2532], loading: 'none', message: 'none', scrollable: false });
-  assert.ok(lines.some((l) => /Renderer: .*1170 x 2532/.test(l)), 'the renderer reports the full-resolution drawable');
-  // Nothing starts the level but a tap.
-  await waitFrames(20);
-  assert.ok(!lines.some((l) => /Start playing/.test(l)), 'the level started without a tap');
+  // Drawn at 2 pixels per CSS pixel, not the phone's 3.
+  assert.deepEqual(shown, { canvas: [780, 1688], loading: '0', message: 'none', scrollable: false });
   await page.screenshot({ path: path.join(shots, 'start-menu.png') });
 
-  // Start-up split, for the report: navigation to the files downloaded, to the module ready (compiled,
-  // content unpacked, saves read), to the start menu waiting.
+  const before = wire.filter((w) => w.at <= readyAt);
+  for (const big of ['tileforge.wasm', 'tileforge.js', 'start.pack'])
+    assert.equal(before.find((w) => w.url.endsWith('/' + big))?.encoding, 'br', `${big} not sent with Brotli`);
+  assert.ok(!before.some((w) => /dev\.pack$/.test(w.url)), 'the galleries were downloaded without ?scene=');
+  // The later levels come once the start menu shows; then nothing is downloaded twice. The sizes are
+  // the bodies the server sent, the service worker's fetches included.
+  await page.waitForFunction(() => window.tfBundles.levels > 0, null, { timeout: 60000 });
+  await page.waitForTimeout(500);
+  const sent = served.filter((r) => r.at >= start).map((r) => ({ ...r, before: r.at <= readyAt }));
+  const kib = (list) => list.reduce((a, r) => a + r.bytes, 0) / 1024;
+  const twice = sent.map((r) => r.path).filter((p, i, all) => all.indexOf(p) !== i);
+  assert.deepEqual(twice, [], 'downloaded more than once');
+  assert.ok(sent.some((r) => r.path.endsWith('/levels.pack') && !r.before), 'the later levels came before the start menu');
+  const beforeKib = kib(sent.filter((r) => r.before)), allKib = kib(sent);
+  assert.ok(allKib <= 4096, `${allKib.toFixed(0)} KiB for the whole game`);
+  // Later pictures and levels come after the start menu: what comes before is the module and the start.
+  assert.ok(beforeKib <= 2048, `${beforeKib.toFixed(0)} KiB before the start menu`);
+
   const timing = await page.evaluate(() => {
     const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
-    const res = performance.getEntriesByType('resource').filter((r) => /tileforge\.(js|wasm|data)$/.test(r.name));
-    const downloaded = Math.max(...res.map((r) => r.responseEnd));
-    return { downloadedMs: Math.round(downloaded), moduleReadyMs: Math.round(mark('tf-main')),
-             firstFrameMs: Math.round(mark('tf-first-frame')), startMenuMs: Math.round(mark('tf-ready')) };
+    return { moduleReadyMs: Math.round(mark('tf-main')), firstFrameMs: Math.round(mark('tf-first-frame')),
+             startMenuMs: Math.round(mark('tf-ready')) };
   });
-  assert.ok(timing.startMenuMs > timing.moduleReadyMs, JSON.stringify(timing));
-  t.diagnostic(JSON.stringify(timing));
+  t.diagnostic(`first visit: ${beforeKib.toFixed(0)} KiB on the wire before the start menu, ${allKib.toFixed(0)} KiB in all; ` +
+               JSON.stringify(timing));
+});
+
+test('the start menu takes a tap the moment it appears', async () => {
+  for (let i = 0; i < 2; i++) {
+    const from = lines.length;
+    await page.goto(url);
+    await waitForLine(/Ready to play$/, { after: from, timeout: 120000 });
+    await tap(195, 600);
+    await waitForLine(/Start playing$/, { after: from });
+    // The character sets off: the run reaches the first fight, where the puzzle comes.
+    await waitForLine(/Enable puzzle/, { after: from, timeout: 30000 });
+  }
+  await loadToStartMenu();
+  await waitFrames(20);
 });
 
 test('a tap starts the level and its puzzle', async () => {
@@ -153,6 +229,7 @@ test('a tap starts the level and its puzzle', async () => {
 });
 
 test('a touch drag moves a row of the puzzle', async (t) => {
+  readPuzzleLayout();
   const row = { x: 0, y: puzzle.top, width: 390, height: puzzle.rowHeight };
   const before = await page.screenshot({ clip: row });
   const from = lines.length;
@@ -175,9 +252,32 @@ test('a touch drag moves a row of the puzzle', async (t) => {
   t.diagnostic('level 1 CPU per frame ' + JSON.stringify(frames));
 });
 
-test('a won level is still won after a reload', async () => {
+test('turned to landscape the game waits behind a prompt, and plays on upright; Escape quits nothing', async () => {
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForSelector('#turn', { state: 'visible' });
+  assert.equal(await page.textContent('#turn'), 'Turn your phone upright to play');
+  const paused = await page.evaluate(() => window.tfStats.frames);
+  await page.waitForTimeout(500);
+  assert.equal(await page.evaluate(() => window.tfStats.frames), paused, 'the game ran on in landscape');
+  await page.setViewportSize(phone.viewport);
+  await page.waitForSelector('#turn', { state: 'hidden' });
+  await waitFrames(10);
+  await page.keyboard.press('Escape');
+  await waitFrames(30);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('message')).display), 'none');
+});
+
+test('a won level is still won after a reload, though the saves database was deleted mid-level', async () => {
   // The puzzle bot plays (through the same touch path as a finger) until level 1 is won.
   await loadToStartMenu('?autoplay&seed=1');
+  await waitForLine(/Enable puzzle/, { timeout: 60000 });
+  const deleted = await page.evaluate(() => new Promise((resolve) => {
+    const r = indexedDB.deleteDatabase('/data');
+    r.onsuccess = () => resolve('deleted');
+    r.onerror = () => resolve('failed');
+    r.onblocked = () => setTimeout(() => resolve('blocked'), 3000);
+  }));
+  assert.equal(deleted, 'deleted');
   await page.waitForFunction(() => {
     try {
       return JSON.parse(new TextDecoder().decode(Module.FS.readFile('/data/player.save'))).level >= 1;
@@ -198,11 +298,52 @@ test('a won level is still won after a reload', async () => {
   assert.match(started, new RegExp(`"level": "${level}"`));
 });
 
+test('graphics lost and given back mid-level: the level plays on and a drag moves a row', async () => {
+  await loadToStartMenu();
+  const from = lines.length;
+  await tap(195, 600);
+  await waitForLine(/Enable puzzle/, { after: from, timeout: 30000 });
+  await page.evaluate(() => new Promise((resolve) => {
+    const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    lose.loseContext();
+    setTimeout(() => { lose.restoreContext(); resolve(); }, 300);
+  }));
+  await waitForLine(/the graphics context is back/, { after: from });
+  await waitFrames(30);
+  const row = { x: 0, y: puzzle.top, width: 390, height: puzzle.rowHeight };
+  const before = await page.screenshot({ clip: row });
+  const dragFrom = lines.length;
+  await drag(60, puzzle.top + puzzle.rowHeight / 2, 216, 0);
+  await waitForLine(/\[TilePuzzle\] dragged [1-9]\d* tiles/, { after: dragFrom });
+  await waitFrames(40);
+  const changed = await changedShare(before, await page.screenshot({ clip: row }));
+  assert.ok(changed > 0.3, `only ${(changed * 100).toFixed(1)}% of the dragged row changed after the restore`);
+  assert.ok(!lines.slice(from).some((l) => /Ready to play$/.test(l)), 'the level started again');
+  await page.screenshot({ path: path.join(shots, 'after-context-restore.png') });
+});
+
+test('the manifest makes an installable portrait app with its icons', async () => {
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const i of m.icons) {
+      const img = await createImageBitmap(await (await fetch(new URL(i.src, link.href))).blob());
+      icons.push(`${i.sizes} ${img.width}x${img.height} ${i.purpose}`);
+    }
+    return { name: m.name, display: m.display, orientation: m.orientation, start: m.start_url, theme: m.theme_color, icons };
+  });
+  assert.deepEqual(manifest, { name: 'Tileforge', display: 'standalone', orientation: 'portrait', start: './', theme: '#1e2a3a',
+                               icons: ['192x192 192x192 any', '512x512 512x512 any', '512x512 512x512 maskable'] });
+});
+
 test('a second visit starts with the network off, from the service worker', async () => {
   await page.waitForFunction(async () => (await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller);
   await context.setOffline(true);
   try {
-    await loadToStartMenu();
+    await loadToStartMenu();  // the manifest's start_url, ./
+    // Every level is there offline too.
+    await page.waitForFunction(() => window.tfBundles.levels > 0, null, { timeout: 60000 });
   } finally {
     await context.setOffline(false);
   }
@@ -210,7 +351,7 @@ test('a second visit starts with the network off, from the service worker', asyn
 
 test('without WebGL2 the page says so plainly and loads nothing more', async () => {
   const bare = await chromium.launch({ executablePath: process.env.TF_CHROMIUM || '/usr/bin/chromium', headless: true,
-                                       args: ['--disable-3d-apis'] });
+                                       args: ['--disable-3d-apis', ...chromiumArgs] });
   try {
     const p = await (await bare.newContext(phone)).newPage();
     const asked = [];

@@ -1,7 +1,6 @@
 #include "MorvalenTools/menus/transitions/MoveAndFade.h"
 
 #include "MorvalenTools/menus/transitions/TransitionTracks.h"
-#include "engine/core/Log.h"
 
 namespace MorvalenTools::Menus::Transitions {
 
@@ -15,28 +14,11 @@ void Pose(Body& body, float alpha, const tf::Vector2& position) {
 }  // namespace
 
 void MoveAndFade::Play(Menu& menu, std::function<void()> onEnd) {
-    tf::Ref<Body> body = menu.GetBody();
-    if (!body) {
-        tf::Log::Error("[Transition] " + menu.ID() + " has no body to move!");
-        End(&menu, onEnd);
-        return;
-    }
-    const MoveFadeProperties p = _moveFadeProperties;
+    const MoveFadeProperties& p = _moveFadeProperties;
     const tf::Vector2 size = BodySize(menu);
-    const tf::Vector2 from = p.FromPosition * size, to = p.ToPosition * size;
-    Pose(*body, p.FromAlpha, from);
-    Run(menu, StepTransition(
-                  &menu, p.TotalDuration(),
-                  [=](double t) {
-                      if (!body) return;
-                      Pose(*body,
-                           TrackValue(t, p.FadeDelay, p.FadeDuration, p.FadeCurve, p.FromAlpha, p.ToAlpha, true),
-                           TrackValue(t, p.MoveDelay, p.MoveDuration, p.MoveCurve, from, to));
-                  },
-                  [=] {
-                      if (body) Pose(*body, p.ToAlpha, to);
-                  },
-                  std::move(onEnd)));
+    PlayFadeWith(menu, std::move(onEnd), "move", {p.FromAlpha, p.ToAlpha, p.FadeDelay, p.FadeDuration, p.FadeCurve},
+                 BodyTrack<tf::Vector2>{p.FromPosition * size, p.ToPosition * size, p.MoveDelay, p.MoveDuration, p.MoveCurve},
+                 [](Body& body, float alpha, const tf::Vector2& position) { Pose(body, alpha, position); });
 }
 
 void MoveAndFade::SetToFrom(Menu& menu) {

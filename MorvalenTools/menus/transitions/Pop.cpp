@@ -1,7 +1,6 @@
 #include "MorvalenTools/menus/transitions/Pop.h"
 
 #include "MorvalenTools/menus/transitions/TransitionTracks.h"
-#include "engine/core/Log.h"
 #include "engine/object/Transform.h"
 
 namespace MorvalenTools::Menus::Transitions {
@@ -16,26 +15,10 @@ void Pose(Body& body, float alpha, const tf::Vector3& scale) {
 }  // namespace
 
 void Pop::Play(Menu& menu, std::function<void()> onEnd) {
-    tf::Ref<Body> body = menu.GetBody();
-    if (!body) {
-        tf::Log::Error("[Transition] " + menu.ID() + " has no body to pop!");
-        End(&menu, onEnd);
-        return;
-    }
-    const PopProperties p = _popProperties;
-    Pose(*body, p.FromAlpha, p.FromScale);
-    Run(menu, StepTransition(
-                  &menu, p.TotalDuration(),
-                  [=](double t) {
-                      if (!body) return;
-                      Pose(*body,
-                           TrackValue(t, p.FadeDelay, p.FadeDuration, p.FadeCurve, p.FromAlpha, p.ToAlpha, true),
-                           TrackValue(t, p.ScaleDelay, p.ScaleDuration, p.ScaleCurve, p.FromScale, p.ToScale));
-                  },
-                  [=] {
-                      if (body) Pose(*body, p.ToAlpha, p.ToScale);
-                  },
-                  std::move(onEnd)));
+    const PopProperties& p = _popProperties;
+    PlayFadeWith(menu, std::move(onEnd), "pop", {p.FromAlpha, p.ToAlpha, p.FadeDelay, p.FadeDuration, p.FadeCurve},
+                 BodyTrack<tf::Vector3>{p.FromScale, p.ToScale, p.ScaleDelay, p.ScaleDuration, p.ScaleCurve},
+                 [](Body& body, float alpha, const tf::Vector3& scale) { Pose(body, alpha, scale); });
 }
 
 void Pop::SetToFrom(Menu& menu) {

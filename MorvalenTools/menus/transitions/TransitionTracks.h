@@ -3,7 +3,9 @@
 #pragma once
 
 #include "MorvalenTools/MenuManager/Menu.h"
+#include "MorvalenTools/menus/transitions/Transition.h"
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 
@@ -40,5 +42,39 @@ tf::Routine StepTransition(tf::Ref<Menu> menu, float total, std::function<void(d
 
 // The body's rectangle size, for positions given as fractions of it.
 tf::Vector2 BodySize(Menu& menu);
+
+// One track's values and timing, as the transitions' properties author them.
+template <class T> struct BodyTrack {
+    T from, to;
+    float delay, duration;
+    tf::AnimationCurve curve;
+};
+
+// A fade and one other track on the menu body together (MoveAndFade, Pop): poses the start at once,
+// then steps both on real time; pose(body, alpha, value) applies one moment. A menu without a body
+// logs "[Transition] <id> has no body to <verb>!" and ends at once.
+template <class T, class Pose>
+void PlayFadeWith(Menu& menu, std::function<void()> onEnd, const char* verb, const BodyTrack<float>& fade,
+                  const BodyTrack<T>& other, Pose pose) {
+    tf::Ref<Body> body = menu.GetBody();
+    if (!body) {
+        tf::Log::Error("[Transition] " + menu.ID() + " has no body to " + verb + "!");
+        Transition::End(&menu, onEnd);
+        return;
+    }
+    const float total = std::max(fade.delay + fade.duration, other.delay + other.duration);
+    pose(*body, fade.from, other.from);
+    Transition::Run(menu, StepTransition(
+                              &menu, total,
+                              [=](double t) {
+                                  if (!body) return;
+                                  pose(*body, TrackValue(t, fade.delay, fade.duration, fade.curve, fade.from, fade.to, true),
+                                       TrackValue(t, other.delay, other.duration, other.curve, other.from, other.to));
+                              },
+                              [=] {
+                                  if (body) pose(*body, fade.to, other.to);
+                              },
+                              std::move(onEnd)));
+}
 
 }  // namespace MorvalenTools::Menus::Transitions

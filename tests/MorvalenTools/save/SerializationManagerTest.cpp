@@ -209,6 +209,9 @@ TEST_F(SerializationManagerTest, AFailedWriteKeepsTheOldFileAndTheNextSaveSuccee
     log.Clear();
     EXPECT_FALSE(SerializationManager::SaveToJson(p, dir.File("blocked/p.save"), Mode::Replace));
     EXPECT_EQ(log.Count(LogLevel::Error, "[Save] Error, fail to write file at " + dir.File("blocked/p.save")), 1);
+    // Saving there again and again is reported once, not at every save.
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(SerializationManager::SaveToJson(p, dir.File("blocked/p.save"), Mode::Replace));
+    EXPECT_EQ(log.Count(LogLevel::Error, "fail to write file at"), 1);
 
     EXPECT_TRUE(SerializationManager::SaveToJson(p, path, Mode::Replace));
     EXPECT_NE(Read("p.save").find("\"level\":4"), std::string::npos);

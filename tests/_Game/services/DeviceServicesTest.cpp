@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(Haptics, OffByDefaultAndRateLimitedUnlessForced) {
@@ -28,7 +33,39 @@ TEST(Haptics, OffByDefaultAndRateLimitedUnlessForced) {
     runner.RunFor(0.1f);
     EXPECT_TRUE(Haptics::PlayHaptic(tf::HapticPreset::Selection));
     // Whatever the type, the light impact plays; without a motor it is a logged no-op.
-    EXPECT_EQ(log.Count(tf::LogLevel::Info, "[Haptics] LightImpact (no vibration on this device)"), 3);
+    EXPECT_EQ(log.Count(tf::LogLevel::Info, "[Haptics] LightImpact: 15 ms at 40 % (no vibration on this device)"), 3);
+}
+
+TEST(Haptics, EachPresetHasItsOwnPatternAndReachesTheDeviceUnlessSwitchedOff) {
+    using tf::HapticPreset;
+    const HapticPreset all[] = {HapticPreset::Selection,    HapticPreset::Success,     HapticPreset::Warning,
+                                HapticPreset::Failure,      HapticPreset::LightImpact, HapticPreset::MediumImpact,
+                                HapticPreset::HeavyImpact,  HapticPreset::RigidImpact, HapticPreset::SoftImpact};
+    std::set<std::string> patterns;
+    for (HapticPreset p : all) {
+        const tf::HapticPattern pattern = tf::Haptics::Pattern(p);
+        EXPECT_GT(pattern.onTime(), 0) << tf::Haptics::Name(p);
+        EXPECT_GT(pattern.strength, 0.f);
+        EXPECT_LE(pattern.strength, 1.f);
+        patterns.insert(tf::Haptics::Describe(p));
+    }
+    EXPECT_EQ(patterns.size(), std::size(all)) << "no two presets feel the same";
+    EXPECT_EQ(tf::Haptics::Describe(HapticPreset::Success), "20, 60, 40 ms at 60 %");
+
+    tf::EngineRunner runner;
+    std::vector<HapticPreset> device;
+    tf::Haptics::SetBackend([&](HapticPreset p) {
+        device.push_back(p);
+        return true;
+    });
+    Haptics::UseHaptics = true;
+    EXPECT_TRUE(Haptics::PlayPreset(HapticPreset::HeavyImpact));
+    EXPECT_TRUE(Haptics::PlayHaptic(HapticPreset::Success, true));
+    Haptics::UseHaptics = false;  // the Vibration option
+    EXPECT_FALSE(Haptics::PlayPreset(HapticPreset::HeavyImpact));
+    EXPECT_FALSE(Haptics::PlayHaptic(HapticPreset::Success, true));
+    tf::Haptics::SetBackend(nullptr);
+    EXPECT_EQ(device, (std::vector<HapticPreset>{HapticPreset::HeavyImpact, HapticPreset::LightImpact}));
 }
 
 TEST(Device, ARotationRaisesOnRatioChangedOnce) {

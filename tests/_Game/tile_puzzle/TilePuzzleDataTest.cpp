@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -37,7 +38,7 @@ protected:
                 auto w = std::make_shared<WeaponData>();
                 w->weaponType = group.type;
                 w->damage = static_cast<float>(g * 10 + k);  // names the weapon: group, then entry
-                tf::AssetRef<WeaponData> ref;
+                decltype(group.list)::value_type ref;
                 ref.Assign("", w);
                 group.list.push_back(ref);
             }
@@ -97,6 +98,35 @@ TEST_F(TilePuzzleDataTest, LaterLevelsDrawOnlyUnseenWeaponsFromTheSavedGroupAtTh
     for (int i = 0; i < 30; ++i) second.push_back(Draw(0));
     EXPECT_EQ(first, second);
     EXPECT_EQ(std::set<int>(first.begin(), first.end()), (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(TilePuzzleDataTest, TheSameWeaponIsNeverDealtTwiceInARowWhileAnotherIsUnseen) {
+    save.level = 4;
+    // A table of seeds: a repeated group (pictures past the list) and a fresh cycle never repeat.
+    for (std::uint32_t seed : {1u, 2u, 3u, 17u, 99u, 12345u}) {
+        tf::Random::InitState(seed);
+        TilePuzzleData::ForgetLastDealt();
+        int previous = -1;
+        for (int i = 0; i < 12; ++i) {
+            const int w = Draw(i % 2 ? 5 : 9);  // both serve the last group
+            EXPECT_NE(w, previous) << "seed " << seed << ", draw " << i;
+            previous = w;
+        }
+    }
+    // Only one unseen: it is dealt even if it was the last.
+    SetSeen(2, {true, false, true});
+    EXPECT_EQ(Draw(2), 21);
+    EXPECT_EQ(Draw(2), 21);
+}
+
+TEST_F(TilePuzzleDataTest, LevelsMayListTheKindsInAnyOrder) {
+    save.level = 2;
+    std::rotate(data.weaponsSequenceGroups.begin(), data.weaponsSequenceGroups.begin() + 2,
+                data.weaponsSequenceGroups.end());
+    // Position 0 now holds the axes (group 2 of the saves): their flags are read, not the daggers'.
+    SetSeen(2, {true, true, false});
+    SetSeen(0, {false, false, true});
+    EXPECT_EQ(Draw(0), 22);
 }
 
 TEST_F(TilePuzzleDataTest, EveryDrawWritesThePlayerSave) {

@@ -97,6 +97,71 @@ TEST(Text, WrapsAlignsAndRevealsWithoutMovingTheLayout) {
     EXPECT_GE(text->fontSizeUsed(), 10);
 }
 
+// The horizontal extent of a text's drawn quads, in canvas units.
+static std::pair<float, float> DrawnSpan(Text& text) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const auto& v : text.mesh().vertices) {
+        lo = std::min(lo, v.position.x);
+        hi = std::max(hi, v.position.x);
+    }
+    return {lo, hi};
+}
+
+TEST(Text, NeverBreaksInsideAWordAndShrinksOneThatCannotFit) {
+    ui_test::Rig rig(390, 844);
+    RectTransform* rt = rig.Rect("Title");
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({310, 200});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->horizontalAlignment = HorizontalAlignment::Center;
+    struct Case {
+        const char* text;
+        float size;
+        int lines;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"TILEFORGE", 150, 1, true},      // one long word: smaller, whole, inside the rectangle
+        {"LEVEL 12", 40, 1, false},       // fits as it is
+        {"ONE TWO THREE FOUR", 80, 4, false},  // breaks at the spaces only
+        {"OUTRAGEOUSLY LONG", 90, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text->fontSize = c.size;
+        text->SetText(c.text);
+        rig.runner.Frame();
+        EXPECT_EQ(text->lineCount(), c.lines);
+        EXPECT_EQ(text->fontSizeUsed() < c.size, c.shrinks);
+        const auto [lo, hi] = DrawnSpan(*text);
+        // The quads carry a few pixels of the glyphs' distance-field margin.
+        EXPECT_GE(lo, -8.f);
+        EXPECT_LE(hi, 318.f);
+    }
+    // Auto-sized titles fit the word whole even below the smallest size asked for.
+    text->autoSize = true;
+    text->fontSizeMin = 120;
+    text->fontSizeMax = 200;
+    text->SetText("TILEFORGE");
+    rig.runner.Frame();
+    EXPECT_EQ(text->lineCount(), 1);
+    EXPECT_LE(DrawnSpan(*text).second, 318.f);
+    EXPECT_LT(text->fontSizeUsed(), 120);
+}
+
+TEST(Text, ScriptsWithoutSpacesBreakBetweenCharacters) {
+    ui_test::Rig rig;
+    RectTransform* rt = rig.Rect("Label");
+    rt->SetSizeDelta({200, 800});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->fontSize = 40;
+    text->SetText("\u30ec\u30d9\u30eb\u30af\u30ea\u30a2\u30ec\u30d9\u30eb\u30af\u30ea\u30a2");
+    rig.runner.Frame();
+    EXPECT_GT(text->lineCount(), 1);
+    EXPECT_EQ(text->fontSizeUsed(), 40);
+}
+
 TEST(Batching, AMenuOfImagesAndTextsTakesAFewDrawCalls) {
     ui_test::Rig rig;
     for (int i = 0; i < 40; ++i) {
