@@ -23,13 +23,7 @@ export TF_SOURCE_DIR="$PWD"
 results=()
 for program in $programs; do
   exe="build/release/bench/$program"
-  "$exe" --benchmark_filter='^$' --benchmark_format=json >"$work/$program.context.json" 2>/dev/null
-  names="$(python3 -c '
-import json, sys
-ctx = json.load(open(sys.argv[1])).get("context", {})
-for key, spec in sorted(ctx.items()):
-    if key.startswith("target ") and spec.startswith("instructions "):
-        print(key[len("target "):].split(" ", 1)[0])' "$work/$program.context.json")"
+  names="$(sed -n 's/^TF_BENCH_TARGET(\([^,]*\), "instructions <=.*/\1/p' "bench/$program.cpp")"
   for name in $names; do
     [[ -z "$filter" || "$program $name" == *"$filter"* ]] || continue
     out="$work/${program}-${name//\//_}"
