@@ -1,10 +1,8 @@
 // Instruction counts of a benchmark's measured loop. Wall time is noisy on a shared machine; under
 // callgrind started with --collect-atstart=no only what runs inside a Counted scope is counted, so
 // scripts/bench-instructions.sh divides the total by the loop's fixed iteration count. Outside valgrind
-// the macros cost a handful of instructions.
-//
-// Targets sit beside their benchmark, one line each, in this form (the script checks them):
-//   // target <program>/<benchmark filter>: <= <instructions> instructions per iteration
+// the macros cost a handful of instructions. Their targets are TF_BENCH_TARGET(Name, "instructions <= N")
+// (bench/BenchTarget.h): per iteration, checked by that script and left out of scripts/bench.sh --check.
 #pragma once
 
 #if __has_include(<valgrind/callgrind.h>)

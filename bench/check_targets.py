@@ -52,6 +52,8 @@ def check(path):
         what, op, value, unit, baseline = m.group(1), m.group(2), float(m.group(3)), m.group(4), m.group(5)
         unit_text = f" {unit}" if unit else ""
         found = runs_of(runs, name)
+        if what == "instructions" and not any("instructions" in r for rs in found.values() for r in rs):
+            continue  # counted under callgrind by scripts/bench-instructions.sh
         if not found:
             rows.append((name, spec, "not run", "", "short"))
             continue

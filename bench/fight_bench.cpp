@@ -3,11 +3,8 @@
 // run measures 120 frames; scripts/bench-instructions.sh counts their instructions under callgrind.
 //   FightFrame/6 is the Arena's fight; 3, 12 and 24 give the cost of one more awake enemy:
 //   (FightFrame/24 - FightFrame/12) / 12.
-// target fight_bench/FightFrame/3: <= 850000 instructions per iteration
-// target fight_bench/FightFrame/6: <= 1000000 instructions per iteration
-// target fight_bench/FightFrame/12: <= 1900000 instructions per iteration
-// target fight_bench/FightFrame/24: <= 3700000 instructions per iteration
-#include "Instructions.h"
+#include "bench/BenchTarget.h"
+#include "bench/Instructions.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/combat/CombatManager.h"
 #include "_Game/combat/Enemy.h"
@@ -100,6 +97,11 @@ void FightFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(FightFrame)->Arg(3)->Arg(6)->Arg(12)->Arg(24)->Iterations(120)->Unit(benchmark::kMicrosecond);
+// 6 awake: the Arena's fight; 150 K instructions per awake enemy on top of it.
+TF_BENCH_TARGET(FightFrame/3, "instructions <= 850000");
+TF_BENCH_TARGET(FightFrame/6, "instructions <= 1000000");
+TF_BENCH_TARGET(FightFrame/12, "instructions <= 1900000");
+TF_BENCH_TARGET(FightFrame/24, "instructions <= 3700000");
 
 }  // namespace
 

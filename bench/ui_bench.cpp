@@ -2,9 +2,13 @@
 // characters: 2,000 glyphs), laid out and batched by the UI module.
 // Targets: at most 0.2 ms per frame when nothing changed, at most 1 ms when every label changed, at
 // most 5 us for the hit test of one touch.
+// A menu of 3,200 elements (1,600 panels and labels) with one label changed a frame costs at most 3x
+// the unchanged frame (re-batching linear in the elements), counted in instructions by
+// scripts/bench-instructions.sh.
 //   cmake --preset release && cmake --build build/release --target ui_bench
 //   build/release/bench/ui_bench
 #include "bench/BenchTarget.h"
+#include "bench/Instructions.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
@@ -39,7 +43,7 @@ struct Menu {
     std::vector<Text*> labels;
     NullDevice device;
 
-    Menu() {
+    explicit Menu(int rows = 100) {
         Log::SetConsoleEnabled(false);
         GameObject* root = GameObject::Create("Canvas");
         root->AddComponent<RectTransform>();
@@ -48,7 +52,7 @@ struct Menu {
         scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
         scaler->referenceResolution = {946, 2048};
         scaler->matchWidthOrHeight = 0.75f;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < rows; ++i) {
             GameObject* row = GameObject::Create("Row");
             row->transform()->SetParent(root->transform(), false);
             auto* rt = row->AddComponent<RectTransform>();
@@ -116,6 +120,28 @@ void BM_UiHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_UiHitTest)->Unit(benchmark::kNanosecond);
 TF_BENCH_TARGET(BM_UiHitTest, "cpu_time <= 5 us");
+
+void BM_UiBigMenuUnchanged(benchmark::State& state) {
+    Menu menu(1600);
+    tfbench::Counted counted;
+    for (auto _ : state) menu.Frame();
+}
+BENCHMARK(BM_UiBigMenuUnchanged)->Unit(benchmark::kMicrosecond)->Iterations(20);
+TF_BENCH_TARGET(BM_UiBigMenuUnchanged, "instructions <= 3000000");
+
+void BM_UiBigMenuOneLabelChanged(benchmark::State& state) {
+    Menu menu(1600);
+    const std::string texts[2] = {"Coins 001 qrstuvwxyz", "Score 002 qrstuvwxyz"};
+    int frame = 0;
+    tfbench::Counted counted;
+    for (auto _ : state) {
+        menu.labels[800]->SetText(texts[frame++ & 1]);
+        menu.Frame();
+    }
+    state.counters["rebatched"] = UiModule::current()->stats().rebatchedCanvases;
+}
+BENCHMARK(BM_UiBigMenuOneLabelChanged)->Unit(benchmark::kMicrosecond)->Iterations(20);
+TF_BENCH_TARGET(BM_UiBigMenuOneLabelChanged, "instructions <= 9000000");
 
 }  // namespace
 

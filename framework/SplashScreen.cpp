@@ -1,5 +1,6 @@
 #include "framework/SplashScreen.h"
 
+#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace MorvalenFramework {
@@ -16,7 +17,8 @@ void SplashScreen::Show(std::function<void()> atEnd) {
 
 tf::Routine SplashScreen::ShowRoutine(std::function<void()> atEnd) {
     if (tf::GameObject* splash = _splash.get()) splash->SetActive(true);
-    co_await tf::Wait::Seconds(splashDuration);
+    const double end = tf::Time::realtimeSinceStartup() + static_cast<double>(splashDuration);
+    co_await tf::Wait::Until([end] { return tf::Time::realtimeSinceStartup() >= end; });
     if (tf::GameObject* splash = _splash.get()) splash->SetActive(false);
     if (atEnd) atEnd();
 }

@@ -1,4 +1,5 @@
-// SplashScreen: the title card shown for `splashDuration` seconds (game time) at start-up, after which
+// SplashScreen: the title card shown for `splashDuration` seconds of real time at start-up (a slow first
+// frame counts toward it, where game time would skip it: frames are capped at a third of a second), after which
 // the main sequence starts. It survives scene loads, is never created on demand (it sits in the start
 // scene) and is destroyed by the first level load (Dispose).
 //   if (auto* splash = SplashScreen::Instance()) splash->Show([seq] { seq->Start(); });

@@ -5,6 +5,7 @@
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
 #include "_Game/sound/GameSoundEvents.h"
+#include "engine/app/FrameGovernor.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "framework/AppStarter.h"
 
@@ -33,6 +34,22 @@ void MenuStart::OnShowStart() {
         const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
         text->SetKey("menu.start.level", {std::to_string((save ? save->level : 0) + 1)});
     }
+}
+
+// Shown: only idle loops move behind it until the tap.
+void MenuStart::OnShowEnd() {
+    Menu::OnShowEnd();
+    if (State() == States::Shown) tf::FrameGovernor::Rest(this);  // not when tapped during its fade-in
+}
+
+void MenuStart::OnHideStart() {
+    Menu::OnHideStart();
+    tf::FrameGovernor::Wake(this);
+}
+
+void MenuStart::OnDisable() {
+    Menu::OnDisable();
+    tf::FrameGovernor::Wake(this);
 }
 
 void MenuStart::End() {

@@ -1,6 +1,7 @@
 // MenuStart: the start screen that waits for the player's tap. The whole screen is its button; the
 // first click, from the moment it starts showing, raises OnStart once (its subscribers are then dropped) and hides the menu. The level
-// number is shown when the menu starts showing.
+// number is shown when the menu starts showing. Once shown, while it waits for the tap, the window
+// rests at 30 frames a second (FrameGovernor): only idle loops move behind it.
 //   MenuStart::Instance()->OnStart.Add([this] { StartRun(); });   MenuStart::Instance()->Show();
 #pragma once
 
@@ -27,6 +28,9 @@ public:
 
 protected:
     void OnShowStart() override;
+    void OnShowEnd() override;
+    void OnHideStart() override;
+    void OnDisable() override;
 
 private:
     void End();

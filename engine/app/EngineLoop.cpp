@@ -1,6 +1,7 @@
 #include "engine/app/EngineLoop.h"
 
 #include "engine/app/EngineState.h"
+#include "engine/app/FrameGovernor.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/NullPlatform.h"
@@ -180,6 +181,7 @@ void EngineLoop::Frame() {
     hooks_.endOfFrame.Invoke();
     if (Application::quitRequested() && !quitDelivered_) DeliverQuit();
     // 9. pacing is the platform's, between two calls of Frame()
+    platform_->SetRestingRate(FrameGovernor::restingRate());
 }
 
 void EngineLoop::DeliverAppEvents() {

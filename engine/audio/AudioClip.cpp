@@ -7,6 +7,7 @@
 #define STB_VORBIS_HEADER_ONLY  // the implementation is in libstb
 #include <stb/stb_vorbis.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -151,6 +152,43 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<std::
     return clip;
 }
 
+namespace {
+std::vector<std::weak_ptr<AudioClip>>& Pending() {
+    static std::vector<std::weak_ptr<AudioClip>> v;
+    return v;
+}
+std::uint64_t gDecodes = 0;
+}  // namespace
+
+void AudioClip::DecodeNow() const {
+    std::vector<std::uint8_t> bytes;
+    bytes.swap(encoded_);
+    int vorbisError = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr);
+    if (!v) return;  // read once already: it opened then
+    pcm_.resize(static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_));
+    const int got = stb_vorbis_get_samples_short_interleaved(v, channels_, pcm_.data(), static_cast<int>(pcm_.size()));
+    stb_vorbis_close(v);
+    frames_ = std::max(0, got);
+    pcm_.resize(static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_));
+    ++gDecodes;
+}
+
+bool AudioClip::DecodeOnePending() {
+    auto& pending = Pending();
+    while (!pending.empty()) {
+        std::shared_ptr<AudioClip> clip = pending.back().lock();
+        pending.pop_back();
+        if (clip && !clip->decoded()) {
+            clip->DecodeNow();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint64_t AudioClip::decodeCount() { return gDecodes; }
+
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::uint8_t* data, std::size_t size, std::string& error) {
     if (!data || size < 12 || size > static_cast<std::size_t>(INT32_MAX)) {
         error = "empty or too large to be a sound";
@@ -193,21 +231,10 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::uint8_t* data, std::size
         clip->channels_ = info.channels;
         clip->frequency_ = static_cast<int>(info.sample_rate);
         clip->frames_ = static_cast<int>(frames);
-        if (clip->length() > kStreamAbove) {
-            clip->loadType_ = AudioClipLoadType::Streaming;
-            clip->encoded_.assign(data, data + size);
-        } else {
-            clip->pcm_.resize(static_cast<std::size_t>(frames) * info.channels);
-            int got = stb_vorbis_get_samples_short_interleaved(v, info.channels, clip->pcm_.data(),
-                                                               static_cast<int>(clip->pcm_.size()));
-            clip->frames_ = got;
-            clip->pcm_.resize(static_cast<std::size_t>(got) * info.channels);
-        }
         stb_vorbis_close(v);
-        if (clip->frames_ <= 0) {
-            error = "the Ogg Vorbis file holds no sound";
-            return nullptr;
-        }
+        if (clip->length() > kStreamAbove) clip->loadType_ = AudioClipLoadType::Streaming;
+        clip->encoded_.assign(data, data + size);
+        if (clip->loadType_ == AudioClipLoadType::DecompressOnLoad) Pending().push_back(clip);
         return clip;
     }
     int channels = 1, frequency = 44100;

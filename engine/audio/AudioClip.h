@@ -1,9 +1,10 @@
 // AudioClip: a sound as an asset. Files below the content root named without their extension:
 //   AssetRef<AudioClip> clip;  ...  "clip": "Audio/Join1"          // _Game/Audio/Join1.ogg (or .wav)
 //   auto music = AssetDatabase::Load<AudioClip>("Audio/Music");
-// Short sounds are decoded once into 16-bit samples. Ogg Vorbis files longer than kStreamAbove seconds
-// (music) keep their compressed bytes and are decoded bit by bit while they play. WAV files are PCM
-// (8 or 16 bit, mono or stereo) and always decoded.
+// Short Ogg Vorbis sounds keep their compressed bytes when loaded and are decoded once into 16-bit
+// samples when first needed (their first play, or DecodeOnePending while the screen rests), so a launch
+// decodes nothing it does not play. Ogg Vorbis files longer than kStreamAbove seconds (music) are
+// decoded bit by bit while they play. WAV files are PCM (8 or 16 bit, mono or stereo), read at once.
 #pragma once
 
 #include "engine/assets/Asset.h"
@@ -39,10 +40,19 @@ public:
     float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.f; }
     AudioClipLoadType loadType() const { return loadType_; }
 
-    // Decoded clips: interleaved samples. Streamed clips: empty.
-    const std::vector<std::int16_t>& pcm() const { return pcm_; }
+    // Decoded clips: interleaved samples (decoded now if they were not yet). Streamed clips: empty.
+    const std::vector<std::int16_t>& pcm() const {
+        if (!encoded_.empty() && loadType_ == AudioClipLoadType::DecompressOnLoad) DecodeNow();
+        return pcm_;
+    }
+    bool decoded() const { return encoded_.empty() || loadType_ == AudioClipLoadType::Streaming; }
     // Streamed clips: the Ogg Vorbis file.
     const std::vector<std::uint8_t>& encoded() const { return encoded_; }
+
+    // Decodes one loaded clip that is not decoded yet; false when there was none.
+    static bool DecodeOnePending();
+    // Clips decoded so far in this process (tests: nothing is decoded where it would cost a frame).
+    static std::uint64_t decodeCount();
 
     // The back end's buffer for a decoded clip (0: none yet); kept here so it is uploaded once.
     std::uint32_t backendBuffer = 0;
@@ -51,11 +61,13 @@ public:
     static void SetReleaseHook(ReleaseFn fn);
 
 private:
-    std::vector<std::int16_t> pcm_;
-    std::vector<std::uint8_t> encoded_;
+    void DecodeNow() const;
+
+    mutable std::vector<std::int16_t> pcm_;
+    mutable std::vector<std::uint8_t> encoded_;
     int channels_ = 1;
     int frequency_ = 44100;
-    int frames_ = 0;
+    mutable int frames_ = 0;
     AudioClipLoadType loadType_ = AudioClipLoadType::DecompressOnLoad;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/app/FrameGovernor.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenALDevice.h"
@@ -175,6 +176,7 @@ bool AudioSystem::Play(AudioVoiceId id, std::shared_ptr<AudioClip> clip) {
         freeVoices_.pop_back();
     }
     r->clip = std::move(clip);
+    (void)r->clip->pcm();  // a clip not decoded yet is now, whatever the device (the same cost everywhere)
     const VoiceParams params = ParamsOf(*r);
     if (!device_->Start(r->voice, *r->clip, params)) {
         Log::Warningf("[Audio] {} cannot start: every music stream is in use", r->clip->name());
@@ -258,6 +260,9 @@ void AudioSystem::Suspend(bool suspended) {
 
 void AudioSystem::Update(float realSeconds) {
     finished_.clear();
+    // A resting screen (the start menu waiting) has time to spare: the loaded sounds are decoded
+    // then, one a frame, rather than at launch or at their first play in the fight.
+    if (FrameGovernor::resting()) AudioClip::DecodeOnePending();
     device_->Update(realSeconds);
     for (Record& r : records_) {
         if (!r.used || r.voice < 0) continue;

@@ -69,8 +69,12 @@ public:
     virtual std::string PreferredLanguage() { return {}; }
 
     // Calls frame() once per frame until it returns false; windowed, frames are paced to
-    // Application::targetFrameRate (60 when unset). Never spins.
+    // Application::targetFrameRate (60 when unset), or to the resting rate while one is set and no
+    // finger is down (then an OS event ends the wait at once). Never spins.
     virtual void Run(const std::function<bool()>& frame) = 0;
+    // 0: none. The loop sets it after each frame (FrameGovernor).
+    void SetRestingRate(int fps) { restingRate_ = fps; }
+    int restingRate() const { return restingRate_; }
 
     virtual void SetRelativeMouse(bool /*on*/) {}
     // The drawn size in pixels, 0 without a window.
@@ -82,6 +86,7 @@ public:
 
 protected:
     PointerTouches touches_;
+    int restingRate_ = 0;
     std::vector<int> keys_;
 };
 

@@ -11,6 +11,8 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -218,11 +220,23 @@ void SdlPlatform::Pace() {
     using clock = std::chrono::steady_clock;
     int fps = Application::targetFrameRate();
     if (fps <= 0) fps = 60;
+    const bool resting = restingRate_ > 0 && restingRate_ < fps && touches_.liveCount() == 0;
+    if (resting) fps = restingRate_;
     const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
     nextFrame_ += period;
     auto now = clock::now();
     if (nextFrame_ < now - period) nextFrame_ = now;  // fell behind (a long frame): don't try to catch up
-    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+    if (!resting) {
+        if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+        return;
+    }
+    // Resting: a tap (or any event) must not wait for the slow frame.
+    while (nextFrame_ > now && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame_ - now).count();
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::int64_t>(1, ms)));
+        now = clock::now();
+    }
+    if (nextFrame_ > now) nextFrame_ = now;
 }
 
 void SdlPlatform::Run(const std::function<bool()>& frame) {

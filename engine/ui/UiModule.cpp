@@ -324,15 +324,93 @@ void UiModule::Rebatch(CanvasData& cd) {
         const Element& eb = cd.elements[b];
         return ea.texture == eb.texture && ea.hasClip == eb.hasClip && (!ea.hasClip || ea.clip == eb.clip);
     };
+    // The earlier elements that may overlap one are found through a grid over the canvas: each element
+    // is listed, in order, in the cells its bounds cover, so it meets its neighbours and not every
+    // element before it (a menu's layout costs time in proportion to its elements).
+    Rect all = n ? cd.bounds[0] : Rect{};
+    for (std::size_t i = 1; i < n; ++i) {
+        const Rect& b = cd.bounds[i];
+        const float x0 = std::min(all.x, b.x), y0 = std::min(all.y, b.y);
+        all = {x0, y0, std::max(all.xMax(), b.xMax()) - x0, std::max(all.yMax(), b.yMax()) - y0};
+    }
+    // About one cell per element, as square as the canvas allows.
+    const float aspect = all.width > 0 && all.height > 0 ? all.width / all.height : 1.f;
+    const int cols = std::clamp(static_cast<int>(std::lround(std::sqrt(static_cast<float>(n) * aspect))), 1, 256);
+    const int rows = std::clamp(static_cast<int>((n + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols)), 1, 256);
+    const float cellW = all.width > 0 ? all.width / static_cast<float>(cols) : 1.f;
+    const float cellH = all.height > 0 ? all.height / static_cast<float>(rows) : 1.f;
+    auto cellRange = [&](const Rect& b, int& cx0, int& cy0, int& cx1, int& cy1) {
+        auto cell = [](float v, float origin, float size, int count) {
+            const float c = std::floor((v - origin) / size);
+            if (!(c > 0)) return 0;  // NaN too
+            return c >= static_cast<float>(count) ? count - 1 : static_cast<int>(c);
+        };
+        cx0 = cell(b.x, all.x, cellW, cols);
+        cx1 = cell(b.xMax(), all.x, cellW, cols);
+        cy0 = cell(b.y, all.y, cellH, rows);
+        cy1 = cell(b.yMax(), all.y, cellH, rows);
+    };
+    const std::size_t cells = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
+    // An element over more than kMaxCells cells (a backdrop, a panel) is looked at by every element
+    // instead, so the lists stay within n * kMaxCells and a steady frame allocates nothing.
+    constexpr int kMaxCells = 16;
+    if (cd.cellItems.capacity() < n * kMaxCells) cd.cellItems.reserve(n * kMaxCells);
+    if (cd.cellStart.capacity() < cells + 1) cd.cellStart.reserve(n + 258);
+    if (cd.seen.capacity() < std::max(cells, n)) cd.seen.reserve(n + 258);
+    if (cd.bigItems.capacity() < n) cd.bigItems.reserve(n);
+    auto isBig = [&](int cx0, int cy0, int cx1, int cy1) { return (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCells; };
+    cd.cellStart.assign(cells + 1, 0);
+    cd.bigItems.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        int cx0, cy0, cx1, cy1;
+        cellRange(cd.bounds[i], cx0, cy0, cx1, cy1);
+        if (isBig(cx0, cy0, cx1, cy1)) {
+            cd.bigItems.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x) ++cd.cellStart[static_cast<std::size_t>(y * cols + x) + 1];
+    }
+    for (std::size_t c = 0; c < cells; ++c) cd.cellStart[c + 1] += cd.cellStart[c];
+    cd.cellItems.resize(cd.cellStart[cells]);
+    cd.seen.assign(cells, 0);  // the fill position of each cell, for now
+    for (std::size_t i = 0; i < n; ++i) {
+        int cx0, cy0, cx1, cy1;
+        cellRange(cd.bounds[i], cx0, cy0, cx1, cy1);
+        if (isBig(cx0, cy0, cx1, cy1)) continue;
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x) {
+                const auto c = static_cast<std::size_t>(y * cols + x);
+                cd.cellItems[cd.cellStart[c] + cd.seen[c]++] = static_cast<std::uint32_t>(i);
+            }
+    }
+    cd.seen.assign(n, ~std::uint32_t{0});  // the element that last looked at each one
     for (std::size_t i = 0; i < n; ++i) {
         int layer = 0;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (cd.layers[j] + 1 <= layer) continue;
-            if (!cd.bounds[i].Overlaps(cd.bounds[j])) continue;
+        auto visit = [&](std::size_t j) {
+            if (cd.seen[j] == i) return;
+            cd.seen[j] = static_cast<std::uint32_t>(i);
+            if (cd.layers[j] + 1 <= layer) return;
+            if (!cd.bounds[i].Overlaps(cd.bounds[j])) return;
             // Parts of one graphic keep their order, like different keys.
             int need = cd.layers[j] + ((sameKey(i, j) && cd.elements[i].graphic != cd.elements[j].graphic) ? 0 : 1);
             layer = std::max(layer, need);
+        };
+        for (std::uint32_t j : cd.bigItems) {
+            if (j >= i) break;  // listed in order: the rest come later
+            visit(j);
         }
+        int cx0, cy0, cx1, cy1;
+        cellRange(cd.bounds[i], cx0, cy0, cx1, cy1);
+        for (int y = cy0; y <= cy1; ++y)
+            for (int x = cx0; x <= cx1; ++x) {
+                const auto c = static_cast<std::size_t>(y * cols + x);
+                for (std::uint32_t k = cd.cellStart[c]; k < cd.cellStart[c + 1]; ++k) {
+                    const std::size_t j = cd.cellItems[k];
+                    if (j >= i) break;
+                    visit(j);
+                }
+            }
         cd.layers[i] = layer;
         cd.order[i] = static_cast<int>(i);
     }

@@ -116,6 +116,7 @@ private:
         // scratch for re-batching
         std::vector<Rect> bounds;
         std::vector<int> layers, order;
+        std::vector<std::uint32_t> cellStart, cellItems, bigItems, seen;  // the grid that finds overlapping elements
         bool built = false;
         int position = 0;  // among the canvases, for sorting ties
     };

@@ -10,6 +10,8 @@
 #include "_Game/Menus/MenuProgression.h"
 #include "_Game/Menus/MenuOptions.h"
 #include "_Game/Menus/MenuStart.h"
+#include "engine/app/FrameGovernor.h"
+#include "engine/audio/AudioClip.h"
 #include "_Game/level/BasicSceneLevel.h"
 #include "_Game/level/LevelDebug.h"
 #include "_Game/saves/PlayerSave.h"
@@ -122,6 +124,18 @@ TEST_F(LevelFlow, LaunchShowsTheSplashThenLoadsLevelOneAndWaitsForTheFirstTouch)
     EXPECT_EQ(log.Count(tf::LogLevel::Error), 0) << log.Texts(tf::LogLevel::Error)[0];
 }
 
+TEST_F(LevelFlow, TheSoundsAreDecodedWhileTheStartMenuWaitsAndNoneDuringTheLevel) {
+    Launch();
+    ASSERT_TRUE(RunUntilLogged("Ready to play"));
+    runner->RunFor(1);
+    EXPECT_FALSE(tf::AudioClip::DecodeOnePending()) << "every loaded sound is decoded while the menu waits";
+    const std::uint64_t decoded = tf::AudioClip::decodeCount();
+    Tap();
+    runner->RunFor(12);  // the run, the tutorial's first fight and its sounds
+    EXPECT_GT(Logged("Start playing"), 0);
+    EXPECT_EQ(tf::AudioClip::decodeCount(), decoded) << "no sound is decoded once the level plays";
+}
+
 TEST_F(LevelFlow, OnlyATouchAfterReadyToPlayStartsTheLevel) {
     Launch();
     ASSERT_TRUE(RunUntilLogged("Level Loaded"));
@@ -131,10 +145,12 @@ TEST_F(LevelFlow, OnlyATouchAfterReadyToPlayStartsTheLevel) {
     runner->RunFor(1);
     EXPECT_EQ(Logged("Start playing"), 0);
     EXPECT_EQ(Logged("progression_started"), 0);
+    EXPECT_EQ(runner->platform().restingRate(), tf::FrameGovernor::kRestingRate) << "the waiting start menu rests";
 
     Tap();
     runner->RunFrames(4);
     EXPECT_EQ(Logged("Start playing"), 1);
+    EXPECT_EQ(runner->platform().restingRate(), 0) << "the run is paced at the full rate again";
     EXPECT_EQ(Logged("\"progression_started\", \"fields\": {\"level\": \"0\"}"), 1);
     runner->RunFor(1);
     EXPECT_EQ(Menus::MenuStart::Existing()->State(), State::Hidden);
