@@ -33,6 +33,11 @@ cd "$root"
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target "${names[@]}" -j "${JOBS:-6}"
 
+# Address layout randomisation changes the coverage of code that hashes pointers, and with it what the
+# fuzzer keeps: the fixed-run mode turns it off for its processes where the system allows that.
+norandom=()
+if (( ci )) && setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
+
 status=0
 start=$SECONDS
 left=${#targets[@]}
@@ -59,7 +64,7 @@ for entry in "${targets[@]}"; do
     args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024
           -print_final_stats=1)
   fi
-  if ! (cd "$build" && "$build/fuzz/$t" "${args[@]}" "$work" "${seeds[@]}"); then
+  if ! (cd "$build" && "${norandom[@]}" "$build/fuzz/$t" "${args[@]}" "$work" "${seeds[@]}"); then
     echo "!! $t failed (the input is in $build; see the top of scripts/fuzz.sh to keep it as a seed)" >&2
     status=1
   fi
