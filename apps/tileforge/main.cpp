@@ -6,6 +6,8 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
 #include "_Game/services/AnalyticsService.h"
+#include "MorvalenTools/localization/Strings.h"
+#include "MorvalenTools/localization/StringsCheck.h"
 #include "MorvalenTools/sdk/SimulatedAdNetwork.h"
 #include "framework/AppStarter.h"
 #include "_Game/autoplay/LevelResult.h"
@@ -42,6 +44,12 @@
 #include <optional>
 #include <random>
 #include <system_error>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The page calls this when the browser gives back a WebGL context it had lost.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_graphics_restored() { tf::RenderModule::RestoreDevice(); }
+#endif
 
 namespace fs = std::filesystem;
 
@@ -158,6 +166,7 @@ int main(int argc, char** argv) {
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
     cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
     cli.Option("ads", "MODE", "the test ad network: off, fill, nofill or slow (default: Resources/AdNetworkSettings)");
+    cli.Option("lang", "CODE", "the language of this run: en, es, pt-BR, fr, de, it, ru, ja or pseudo (default: the kept one, else the system's)");
     cli.Option("help", "", "print this help and exit");
 
     if (!cli.Parse(argc, argv)) return Fail(cli.error() + "\n\n" + cli.Help("tileforge"));
@@ -193,6 +202,13 @@ int main(int argc, char** argv) {
         auto mode = MorvalenTools::Sdk::ParseAdNetworkMode(*ads);
         if (!mode) return Fail("--ads wants off, fill, nofill or slow, not " + *ads);
         MorvalenTools::Sdk::SimulatedAdNetwork::SetModeOverride(*mode);
+    }
+
+    if (auto lang = cli.Get("lang")) {
+        const std::string code = MorvalenTools::Localization::Strings::Match(*lang);
+        if (code.empty())
+            return Fail("--lang wants en, es, pt-BR, fr, de, it, ru, ja or pseudo, not " + *lang);
+        MorvalenTools::Localization::Strings::SetOverride(code);
     }
 
     // Folders and outputs, before anything runs.
@@ -297,6 +313,7 @@ int main(int argc, char** argv) {
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {
         auto problems = tf::CheckContent(tf::AssetDatabase::ContentRoot());
+        for (auto& p : MorvalenTools::Localization::CheckStrings(tf::AssetDatabase::ContentRoot())) problems.push_back(std::move(p));
         for (const auto& p : problems) std::printf("%s\n", p.c_str());
         std::printf("tileforge: %zu content problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
                     tf::AssetDatabase::ContentRoot().c_str());
