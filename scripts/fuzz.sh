@@ -24,7 +24,7 @@ if [ "${1:-}" = "--ci" ]; then ci=1; else total="${1:-240}"; fi
 targets=(fuzz_json_overwrite:262144:60000 fuzz_binary_overwrite:65536:60000 fuzz_scene_loader:262144:20000
          save_fuzz:65536:20000 fuzz_input_recording:1048576:20000 fuzz_png:262144:20000
          fuzz_settings_assets:262144:20000 fuzz_gltf:1048576:10000 fuzz_animator_controller:262144:20000
-         fuzz_audio_wav:262144:60000 fuzz_audio_ogg:262144:3000 fuzz_font:262144:2000
+         fuzz_audio_wav:262144:60000 fuzz_audio_ogg:262144:3000 fuzz_font:262144:20000
          fuzz_level_sequence:65536:20000 fuzz_ad_settings:65536:20000)
 names=()
 for entry in "${targets[@]}"; do names+=("${entry%%:*}"); done
