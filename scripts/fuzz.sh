@@ -35,7 +35,7 @@ cmake --build "$build" --target "${names[@]}" -j "${JOBS:-6}"
 
 # Address layout randomisation changes the coverage of code that hashes pointers, and with it what the
 # fuzzer keeps: the fixed-run mode turns it off for its processes where the system allows that. The
-# picture, sound and font targets then repeat input for input; the targets that build objects from JSON
+# picture and sound targets then repeat input for input; the targets that build objects from JSON
 # still drift by a few inputs between runs (some coverage there depends on heap addresses).
 norandom=()
 if (( ci )) && setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
