@@ -24,7 +24,7 @@ if [ "${1:-}" = "--ci" ]; then ci=1; else total="${1:-240}"; fi
 targets=(fuzz_json_overwrite:262144:60000 fuzz_binary_overwrite:65536:60000 fuzz_scene_loader:262144:20000
          save_fuzz:65536:20000 fuzz_input_recording:1048576:20000 fuzz_png:262144:20000
          fuzz_settings_assets:262144:20000 fuzz_gltf:1048576:10000 fuzz_animator_controller:262144:20000
-         fuzz_audio_wav:262144:60000 fuzz_audio_ogg:262144:3000 fuzz_font:262144:2000
+         fuzz_audio_wav:262144:60000 fuzz_audio_ogg:262144:3000 fuzz_font:262144:20000
          fuzz_level_sequence:65536:20000 fuzz_ad_settings:65536:20000)
 names=()
 for entry in "${targets[@]}"; do names+=("${entry%%:*}"); done
@@ -32,6 +32,13 @@ for entry in "${targets[@]}"; do names+=("${entry%%:*}"); done
 cd "$root"
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target "${names[@]}" -j "${JOBS:-6}"
+
+# Address layout randomisation changes the coverage of code that hashes pointers, and with it what the
+# fuzzer keeps: the fixed-run mode turns it off for its processes where the system allows that. The
+# picture and sound targets then repeat input for input; the targets that build objects from JSON
+# still drift by a few inputs between runs (some coverage there depends on heap addresses).
+norandom=()
+if (( ci )) && setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
 
 status=0
 start=$SECONDS
@@ -59,7 +66,7 @@ for entry in "${targets[@]}"; do
     args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024
           -print_final_stats=1)
   fi
-  if ! (cd "$build" && "$build/fuzz/$t" "${args[@]}" "$work" "${seeds[@]}"); then
+  if ! (cd "$build" && "${norandom[@]}" "$build/fuzz/$t" "${args[@]}" "$work" "${seeds[@]}"); then
     echo "!! $t failed (the input is in $build; see the top of scripts/fuzz.sh to keep it as a seed)" >&2
     status=1
   fi

@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 
 #include <fmt/format.h>
+#include <filesystem>
 #include <fstream>
 
 namespace MorvalenTools::Sdk {
@@ -38,6 +40,10 @@ void PublisherSdk::Send(std::string_view name, const Fields& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         line += (i ? ", " : "") + Quoted(fields[i].first) + ": " + Quoted(fields[i].second);
     line += fmt::format("}}, \"time\": {:.3f}}}", tf::Time::timeAsDouble());
+    if (tf::DataFolder::readOnly()) return tf::Log::Info("[PublisherSdk] " + line);
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(EventsFile(), ec); !ec && size + line.size() + 1 > MAX_FILE_BYTES)
+        std::filesystem::rename(EventsFile(), tf::Application::persistentDataPath() + "/" + ROLLED_FILE_NAME, ec);
     std::ofstream out(EventsFile(), std::ios::app);
     if (out) out << line << '\n';
     // Reported once while the file keeps failing.

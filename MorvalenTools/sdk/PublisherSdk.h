@@ -10,6 +10,7 @@
 //   if (PublisherSdk::IsRewardedVideoAvailable()) PublisherSdk::ShowRewardedVideo("revive", [](bool done) {});
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ class PublisherSdk {
 public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
     static constexpr const char* FILE_NAME = "analytics.jsonl";
+    // Past this size the file rolls over: it becomes "analytics.1.jsonl" (replacing the one before)
+    // and a fresh file starts, so the events never take more than twice this on the device.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1u << 20;
+    static constexpr const char* ROLLED_FILE_NAME = "analytics.1.jsonl";
 
     // The progression of one level, as the SDK's analytics count it.
     class AnalyticsLevel {

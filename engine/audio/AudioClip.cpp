@@ -115,7 +115,9 @@ void CheckStreamPlays(tf::Asset& asset, std::vector<std::string>& problems) {
     auto* clip = dynamic_cast<AudioClip*>(&asset);
     if (!clip || clip->loadType() != AudioClipLoadType::Streaming) return;
     int err = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(clip->encoded().data(), static_cast<int>(clip->encoded().size()), &err, nullptr);
+    std::vector<char> working(AudioClip::kDecoderMemory);
+    stb_vorbis_alloc alloc{working.data(), static_cast<int>(working.size())};
+    stb_vorbis* v = stb_vorbis_open_memory(clip->encoded().data(), static_cast<int>(clip->encoded().size()), &err, &alloc);
     if (!v) {
         problems.push_back("does not decode (Ogg Vorbis error " + std::to_string(err) + ")");
         return;
@@ -201,7 +203,11 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::uint8_t* data, std::size
             return nullptr;
         }
         int vorbisError = 0;
-        stb_vorbis* v = stb_vorbis_open_memory(data, static_cast<int>(size), &vorbisError, nullptr);
+        // The decoder works in a buffer of its own size: its setup cannot ask for more than that (a
+        // header lying about its codebooks is refused), and nothing it allocates outlives the call.
+        std::vector<char> working(kDecoderMemory);
+        stb_vorbis_alloc alloc{working.data(), static_cast<int>(working.size())};
+        stb_vorbis* v = stb_vorbis_open_memory(data, static_cast<int>(size), &vorbisError, &alloc);
         if (!v) {
             error = "not a readable Ogg Vorbis file (error " + std::to_string(vorbisError) + ")";
             return nullptr;

@@ -24,6 +24,8 @@ public:
     // What a sound file may claim: its sample rate, and its length in frames (20 minutes at 8 kHz).
     static constexpr unsigned kMinFrequency = 8000, kMaxFrequency = 192000;
     static constexpr unsigned kMaxFrames = 8000u * 60 * 20;
+    // The Ogg Vorbis decoder's working memory, the most one sound's decoder may use.
+    static constexpr int kDecoderMemory = 256 * 1024;
 
     AudioClip() = default;
     ~AudioClip() override;

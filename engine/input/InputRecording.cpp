@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <istream>
+#include <limits>
 #include <optional>
 
 namespace tf {
@@ -252,7 +253,8 @@ private:
             } else if (depth == 3) {
                 if (index == 0) {
                     auto s = kind == Kind::Scalar ? v->number.Real() : std::nullopt;
-                    if (!s || !(*s >= 0)) runsBad_ = true;
+                    // A frame time must survive the float it is kept in, so that it is written back as read.
+                    if (!s || !(*s >= 0) || *s > std::numeric_limits<float>::max()) runsBad_ = true;
                     else runSeconds_ = static_cast<float>(*s);
                 } else if (index == 1) {
                     auto n = kind == Kind::Scalar ? v->number.Int(1, INT64_MAX) : std::nullopt;

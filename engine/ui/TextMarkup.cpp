@@ -221,6 +221,12 @@ bool TextMarkup::ParseHexColor(std::u32string_view v, std::uint32_t& rgba) {
     return true;
 }
 
+namespace {
+std::uint64_t g_scanned = 0;
+}
+
+std::uint64_t TextMarkup::scannedCharacters() { return g_scanned; }
+
 void TextMarkup::Parse(std::u32string_view text, const TextStyle& base, const SpriteSheet* sheet,
                        std::vector<MarkupChar>& out, bool richText) {
     out.clear();
@@ -234,12 +240,14 @@ void TextMarkup::Parse(std::u32string_view text, const TextStyle& base, const Sp
             const std::size_t limit = std::min(text.size(), i + 1 + kMaxTagLength);
             std::size_t j = i + 1;
             while (j < limit && text[j] != U'>' && text[j] != U'<') ++j;
+            g_scanned += j - i;
             if (j < limit && text[j] == U'>' && ApplyTag(text.substr(i + 1, j - i - 1), st, sheet, out)) {
                 current = st.Current();
                 i = j;
                 continue;
             }
         }
+        ++g_scanned;
         MarkupChar m;
         m.codepoint = c;
         m.style = current;

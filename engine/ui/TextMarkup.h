@@ -46,6 +46,9 @@ public:
     // `sprites` when given. With richText false every character is literal.
     static void Parse(std::u32string_view text, const TextStyle& base, const SpriteSheet* sprites,
                       std::vector<MarkupChar>& out, bool richText = true);
+    // Characters looked at by Parse since the start (each of the text, and each a tag scan reads): what
+    // a test measures the parser's growth with.
+    static std::uint64_t scannedCharacters();
     // Reads "#RRGGBB" or "#RRGGBBAA" (quotes allowed); false when it is neither.
     static bool ParseHexColor(std::u32string_view value, std::uint32_t& rgba);
 };

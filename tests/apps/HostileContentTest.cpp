@@ -69,6 +69,7 @@ struct Mutation {
 
 void PrintTo(const Mutation& m, std::ostream* out) { *out << m.name; }
 
+const char* kFont = "Art/Fonts/Quicksand-Bold.json";
 const char* kFontAtlas = "Art/Fonts/Quicksand-Bold.atlas.png";
 
 std::vector<Mutation> Mutations() {
@@ -161,10 +162,13 @@ std::vector<Mutation> Mutations() {
              Write(r / "Scenes/Level01.scene.json", scene);
          },
          "Scenes/Level01.scene.json", "nested deeper than 256 levels"},
-        {"FontAtlasCut",  // faces are baked at build time: what the game reads of a font is its atlas
+        {"FontGlyphTableCut",
+         [](const fs::path& r, const fs::path&) { Write(r / kFont, Bytes(r / kFont).substr(0, 20000)); },
+         kFont, "parse error"},
+        {"FontAtlasCut",
          [](const fs::path& r, const fs::path&) {
-             const std::string png = Bytes(r / kFontAtlas);
-             Write(r / kFontAtlas, png.substr(0, png.size() / 2));
+             const std::string atlas = Bytes(r / kFontAtlas);
+             Write(r / kFontAtlas, atlas.substr(0, atlas.size() / 3));
          },
          kFontAtlas, "not a readable picture"},
         {"OggSaysItLasts2Pow31Samples",

@@ -8,9 +8,12 @@
 #include "_Game/services/UserTracker.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -71,6 +74,24 @@ TEST(AnalyticsService, FrameRateStatisticsAndTheirTenSecondEvent) {
     EXPECT_EQ(AnalyticsService::AverageFps(), 30);
     AnalyticsService::StopRegisterFps();
     EXPECT_FALSE(AnalyticsService::IsRegisteringFps);
+}
+
+TEST(AnalyticsService, TheEventsFileRollsOverAtItsSize) {
+    tf::EngineRunner runner;
+    const std::string rolled = tf::Application::persistentDataPath() + "/" + PublisherSdk::ROLLED_FILE_NAME;
+    // Enough events for the file to roll over three times: the device never holds more than two files.
+    const std::string padding(200, 'x');
+    const int events = static_cast<int>(3 * PublisherSdk::MAX_FILE_BYTES / 250);
+    for (int i = 0; i < events; ++i) PublisherSdk::DesignEvent("roll_test", {{"i", std::to_string(i)}, {"pad", padding}});
+    namespace fs = std::filesystem;
+    EXPECT_LE(fs::file_size(PublisherSdk::EventsFile()), PublisherSdk::MAX_FILE_BYTES);
+    ASSERT_TRUE(fs::exists(rolled));
+    EXPECT_LE(fs::file_size(rolled), PublisherSdk::MAX_FILE_BYTES);
+    // The newest event is the last line of the current file, and nothing was cut mid-line.
+    const std::string lines = tf::test::ReadFile(PublisherSdk::EventsFile());
+    EXPECT_NE(lines.find("\"i\": \"" + std::to_string(events - 1) + "\""), std::string::npos);
+    EXPECT_EQ(lines.back(), '\n');
+    EXPECT_EQ(lines.rfind("{\"event\"", 0), 0u);
 }
 
 TEST(UserTracker, FocusAndPauseChangeTheActivityAndSaveOnlyWhenAsked) {

@@ -129,6 +129,7 @@ TEST(InputRecording, MalformedFilesAreRejectedWithAReason) {
         {R"({"format":"tileforge-input","version":1,"screen":[10,10],"frames":-1,"touches":[]})",
          "\"frames\" must be a frame count"},
         {head + R"("deltaTimes":[[0.1]],"touches":[]})", "\"deltaTimes\" must be a list of [seconds, frames]"},
+        {head + R"("deltaTimes":[[5.6e64,1]],"touches":[]})", "\"deltaTimes\" must be a list of [seconds, frames]"},
         {head + R"("touches":{}})", "\"touches\" must be a list of [frame, [[finger, phase, x, y], ...]]"},
         {head + R"("touches":[[2,[]],[1,[]]]})", "frame 1 is out of order or beyond the 5 recorded frames"},
         {head + R"("touches":[[5,[]]]})", "frame 5 is out of order or beyond the 5 recorded frames"},

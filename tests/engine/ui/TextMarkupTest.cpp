@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -89,10 +88,10 @@ TEST(TextMarkup, LongInputsStayLinear) {
     std::string openTag = "<" + std::string(300000, 'a');
     for (const std::string* s : {&brackets, &tags, &openTag}) {
         std::vector<MarkupChar> out;
-        auto t0 = std::chrono::steady_clock::now();
+        const std::uint64_t before = TextMarkup::scannedCharacters();
         TextMarkup::Parse(U(*s), TextStyle{}, nullptr, out);
-        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        EXPECT_LT(ms, 500) << "input of " << s->size() << " bytes";
+        // A linear parse looks at each character a few times; a quadratic one at thousands of others.
+        EXPECT_LE(TextMarkup::scannedCharacters() - before, 4 * s->size()) << "input of " << s->size() << " bytes";
         EXPECT_FALSE(out.empty());
     }
 }
