@@ -175,11 +175,16 @@ test('a first visit downloads the start compressed, once, and shows one loading 
   // the bodies the server sent, the service worker's fetches included.
   await page.waitForFunction(() => window.tfBundles.levels > 0, null, { timeout: 60000 });
   await page.waitForTimeout(500);
-  const sent = served.filter((r) => r.at >= start).map((r) => ({ ...r, before: r.at <= readyAt }));
+  const sent = served.filter((r) => r.at >= start).map((r) => ({ ...r, before: !r.path.endsWith('/levels.pack') }));
   const kib = (list) => list.reduce((a, r) => a + r.bytes, 0) / 1024;
   const twice = sent.map((r) => r.path).filter((p, i, all) => all.indexOf(p) !== i);
   assert.deepEqual(twice, [], 'downloaded more than once');
-  assert.ok(sent.some((r) => r.path.endsWith('/levels.pack') && !r.before), 'the later levels came before the start menu');
+  // The page asks for the later levels only once the start menu is there.
+  const levelsAsked = await page.evaluate(() => {
+    const asked = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/levels.pack'));
+    return asked ? asked.startTime - performance.getEntriesByName('tf-ready')[0].startTime : null;
+  });
+  assert.ok(levelsAsked !== null && levelsAsked >= 0, `the later levels were asked for ${levelsAsked} ms after the start menu`);
   const beforeKib = kib(sent.filter((r) => r.before)), allKib = kib(sent);
   assert.ok(allKib <= 4096, `${allKib.toFixed(0)} KiB for the whole game`);
   // Later pictures and levels come after the start menu: what comes before is the module and the start.
