@@ -259,7 +259,9 @@
   let ready = false;
   window.Module = {
     canvas: canvas,
-    arguments: ['--data', dataDir, '--content', '/_Game', '--window', width + 'x' + height, '--safe-area', insets, ...extra],
+    // The page's loading screen is the title: the game starts without its splash.
+    arguments: ['--data', dataDir, '--content', '/_Game', '--window', width + 'x' + height, '--safe-area', insets, '--no-splash',
+                ...extra],
     print: (text) => {
       if (/\bReady to play$/.test(text)) {
         // The start menu waits for the first tap: it is drawn under the loading screen, which fades.
