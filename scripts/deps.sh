@@ -13,6 +13,7 @@ packages=(
   libtinygltf-dev
   libvorbis-dev
   optipng
+  libfreetype-dev fonts-quicksand fonts-league-spartan fonts-dejavu-core fonts-mplus
   xvfb xdotool valgrind
   python3 python3-matplotlib
   emscripten nodejs dpkg-dev chromium brotli openssl

@@ -35,7 +35,7 @@ out=build/web
 rm -rf "$out"
 mkdir -p "$out/icons"
 cp build/web-cmake/tileforge.js build/web-cmake/tileforge.wasm "$out/"
-cp web/index.html web/page.js web/sw.js web/manifest.webmanifest "$out/"
+cp web/index.html web/page.js web/strings.js web/sw.js web/manifest.webmanifest "$out/"
 cp web/icons/*.png "$out/icons/"
 cp _Game/Art/UI/Pictures/LoadingBackground.png "$out/loading.png"
 node web/bundle.mjs _Game "$out"

@@ -7,18 +7,33 @@
 // the game asks, and reopens and rewrites it when the browser closed or deleted it; draws at most 2
 // pixels per CSS pixel (?dpr=N to force); passes the screen's size and safe-area insets; pauses behind
 // a "turn your phone" screen in landscape; keeps the screen awake during a level; starts the sound on
-// the first touch; and records the start-up times (performance marks "tf-*") and the game's CPU time
+// the first touch; speaks the language of ?lang=CODE or the browser (its own texts from strings.js, and
+// --lang for the game); and records the start-up times (performance marks "tf-*") and the game's CPU time
 // per frame (window.tfStats).
 (function () {
   'use strict';
   const BUILD = '@BUILD@';
   const CACHE = 'tileforge-' + BUILD;
-  // What the page itself says, by key.
-  const TEXT = {
-    noWebGL: 'Tileforge needs WebGL2, which this browser does not offer. Try an up-to-date Chrome, Firefox or Safari.',
-    noDownload: 'The game could not be downloaded. Check the connection and reload.',
-    stopped: 'Tileforge stopped: ',
+  // What the page itself says, by key, in the language of ?lang=CODE or else the browser's
+  // (web/strings.js, written with the game's strings tables); English for the rest.
+  const query = new URLSearchParams(location.search);
+  const STRINGS = window.TF_STRINGS || {};
+  const matchLang = (code) => {
+    const c = String(code || '').replace('_', '-');
+    const base = c.split('-')[0].toLowerCase();
+    if (base === 'pt') return 'pt-BR';
+    return STRINGS[base] ? base : null;
   };
+  const asked = matchLang(query.get('lang'));
+  const lang = asked || matchLang(navigator.language) || 'en';
+  const say = (key, arg) => {
+    const text = (STRINGS[lang] || {})[key] || (STRINGS.en || {})[key] || key;
+    return text.replace('{0}', arg === undefined ? '' : arg);
+  };
+  document.documentElement.lang = lang === 'pseudo' ? 'en' : lang;
+  document.querySelectorAll('[data-key]').forEach((e) => { e.textContent = say(e.dataset.key); });
+  document.querySelectorAll('[data-label-key]').forEach((e) => e.setAttribute('aria-label', say(e.dataset.labelKey)));
+  const TEXT = { noWebGL: say('page.noWebGL'), noDownload: say('page.noDownload'), stopped: (what) => say('page.stopped', what) };
   const canvas = document.getElementById('canvas');
   const fill = document.getElementById('fill');
   const loading = document.getElementById('loading');
@@ -36,8 +51,6 @@
   }
   if ('serviceWorker' in navigator && location.protocol !== 'file:')
     navigator.serviceWorker.register('sw.js').catch(() => {});
-
-  const query = new URLSearchParams(location.search);
 
   // Pixels drawn per CSS pixel: the device's, at most 2 (a 3x phone would fill 2.25 times the pixels
   // for a picture the eye barely tells apart); ?dpr=N forces N (0.5 to 4). The module reads the
@@ -248,6 +261,8 @@
   if (query.has('autoplay')) extra.push('--autoplay');
   const scene = /^[A-Za-z0-9_]+$/.test(query.get('scene') || '') ? query.get('scene') : null;
   if (scene) extra.push('--scene', scene);
+  // ?lang=CODE plays in that language; else the game follows its kept choice or the browser's language.
+  if (asked) extra.push('--lang', asked);
 
   // Everything the start needs is asked for at once: the module, the start bundle, and the galleries
   // when a scene was named.
@@ -351,7 +366,7 @@
       if (stats.recent.length > 600) stats.recent.shift();
     },
     setStatus: () => {},
-    onAbort: (what) => fail(TEXT.stopped + what),
+    onAbort: (what) => fail(TEXT.stopped(what)),
   };
 
   // A lost WebGL context: the game waits (its saves written at once); when the browser gives the

@@ -2,6 +2,7 @@
 
 #include "engine/app/EngineLoop.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -193,7 +194,8 @@ void CameraManager::ApplyShakes() {
     tf::Matrix4x4 m(1);
     bool removed = false;
     for (std::size_t i = Shakes.size(); i-- > 0;) {
-        m = m * Shakes[i]->ComputeMatrix();
+        const tf::Matrix4x4 shake = Shakes[i]->ComputeMatrix();
+        if (!tf::Accessibility::reducedMotion) m = m * shake;  // reduced motion: the shake runs out unseen
         if (Shakes[i]->IsDone()) {
             Shakes.erase(Shakes.begin() + static_cast<std::ptrdiff_t>(i));
             removed = true;
@@ -204,6 +206,11 @@ void CameraManager::ApplyShakes() {
         shakeApplied_ = false;
     }
     if (Shakes.empty()) return;
+    if (tf::Accessibility::reducedMotion) {
+        if (shakeApplied_) cam->ResetWorldToCameraMatrix();
+        shakeApplied_ = false;
+        return;
+    }
     cam->SetWorldToCameraMatrix(m * glm::scale(tf::Matrix4x4(1), tf::Vector3(1, 1, -1)) * cam->transform()->worldToLocalMatrix());
     shakeApplied_ = true;
 }

@@ -1,5 +1,9 @@
 #include "MorvalenTools/sdk/TestAdOverlay.h"
 
+#include "MorvalenTools/localization/StringsCheck.h"
+
+#include "MorvalenTools/localization/Strings.h"
+
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -9,6 +13,10 @@
 #include <fmt/format.h>
 
 namespace MorvalenTools::Sdk {
+
+namespace {
+[[maybe_unused]] const bool kKeys = MorvalenTools::Localization::DeclareKeys({"ads.placement", "ads.placementNone", "ads.rewardEarned", "ads.rewardIn", "ads.closeIn"});
+}  // namespace
 
 TF_REGISTER_TYPE(TestAdOverlay, "TestAdOverlay", "MorvalenTools.Sdk.TestAdOverlay");
 
@@ -21,7 +29,10 @@ void TestAdOverlay::Setup(AdFormat format, const std::string& placement, float c
     closeDelay_ = closeDelay > 0 ? closeDelay : 0;
     duration_ = duration > 0 ? duration : 0;
     elapsed_ = 0;
-    if (_placementText) _placementText->SetText("Placement: " + (placement.empty() ? std::string("none") : placement));
+    shownKey_ = nullptr;
+    if (_placementText)
+        _placementText->SetKey("ads.placement",
+                               {placement.empty() ? Localization::Strings::Get("ads.placementNone") : placement});
     Refresh();
 }
 
@@ -35,13 +46,22 @@ void TestAdOverlay::Refresh() {
     if (_canvasGroup) _canvasGroup->alpha = tf::EvaluateEase(tf::Ease::OutCubic, std::min(elapsed_ / FADE_IN, 1.0f));
     if (_closeButton) _closeButton->gameObject()->SetActive(CanClose());
     if (_countdownText) {
-        std::string text;
-        if (format_ == AdFormat::Rewarded)
-            text = Completed() ? "Reward earned!"
-                               : fmt::format("Reward in {}", static_cast<int>(std::ceil(duration_ - elapsed_)));
-        else if (!CanClose())
-            text = fmt::format("Close in {}", static_cast<int>(std::ceil(closeDelay_ - elapsed_)));
-        if (_countdownText->text() != text) _countdownText->SetText(text);
+        // Only when the count changes: a key and its number.
+        const char* key = "";
+        int count = 0;
+        if (format_ == AdFormat::Rewarded) {
+            key = Completed() ? "ads.rewardEarned" : "ads.rewardIn";
+            count = Completed() ? 0 : static_cast<int>(std::ceil(duration_ - elapsed_));
+        } else if (!CanClose()) {
+            key = "ads.closeIn";
+            count = static_cast<int>(std::ceil(closeDelay_ - elapsed_));
+        }
+        if (key != shownKey_ || count != shownCount_) {
+            shownKey_ = key;
+            shownCount_ = count;
+            if (*key) _countdownText->SetKey(key, {std::to_string(count)});
+            else _countdownText->SetText("");
+        }
     }
     if (_progressFill) {
         const float t = duration_ > 0 ? std::min(elapsed_ / duration_, 1.0f) : 1.0f;

@@ -52,6 +52,8 @@ private:
 
     AdFormat format_ = AdFormat::Interstitial;
     float closeDelay_ = 0, duration_ = 0, elapsed_ = 0;
+    const char* shownKey_ = nullptr;  // what the countdown shows now
+    int shownCount_ = -1;
     bool closed_ = false;
 };
 

@@ -1,16 +1,22 @@
 #include "_Game/Menus/MenuProgression.h"
 
+#include "MorvalenTools/localization/StringsCheck.h"
+
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
-#include <fmt/format.h>
+#include <string>
 
 namespace Menus {
+
+namespace {
+[[maybe_unused]] const bool kKeys = MorvalenTools::Localization::DeclareKeys({"menu.start.level"});
+}  // namespace
 
 TF_REGISTER_TYPE(MenuProgression, "MenuProgression", "Menus.MenuProgression");
 
 void MenuProgression::SetLevel(int level) {
-    if (tf::Text* text = levelText.get()) text->SetText(fmt::format("Level {}", level));
+    if (tf::Text* text = levelText.get()) text->SetKey("menu.start.level", {std::to_string(level)});
 }
 
 void MenuProgression::UpdateProgression(float progression) {

@@ -1,14 +1,20 @@
 #include "_Game/Menus/MenuStart.h"
 
+#include "MorvalenTools/localization/StringsCheck.h"
+
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
 #include "_Game/sound/GameSoundEvents.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "framework/AppStarter.h"
 
-#include <fmt/format.h>
+#include <string>
 
 namespace Menus {
+
+namespace {
+[[maybe_unused]] const bool kKeys = MorvalenTools::Localization::DeclareKeys({"menu.start.level"});
+}  // namespace
 
 TF_REGISTER_TYPE(MenuStart, "MenuStart", "Menus.MenuStart");
 
@@ -25,7 +31,7 @@ void MenuStart::OnShowStart() {
     }
     if (tf::Text* text = _levelText.get()) {
         const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
-        text->SetText(fmt::format("Level {}", (save ? save->level : 0) + 1));
+        text->SetKey("menu.start.level", {std::to_string((save ? save->level : 0) + 1)});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "_Game/combat/ScreenFlash.h"
 
 #include "engine/app/EngineLoop.h"
+#include "engine/core/Accessibility.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -38,6 +39,7 @@ tf::Image* MakeOverlay() {
 }  // namespace
 
 void ScreenFlash::Play(const tf::Color& color, float peak, float duration) {
+    if (tf::Accessibility::reducedMotion) return;  // the player asked for no flashes
     ++g_played;
     tf::Image* image = g_overlay.get();
     if (!image) {

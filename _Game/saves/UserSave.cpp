@@ -1,5 +1,6 @@
 #include "_Game/saves/UserSave.h"
 
+#include "_Game/services/GameOptionsService.h"
 #include "engine/reflect/TypeRegistry.h"
 
 TF_REGISTER_TYPE(UserSave, "UserSave", "UserSave");
@@ -9,4 +10,9 @@ void UserSave::ResetData() {
     SessionCount = 0;
     LastTimePlayed.Set(std::chrono::system_clock::now());
     GameOptions.Reset();
+}
+
+void UserSave::OnAfterLoad() {
+    SaveData::OnAfterLoad();
+    GameOptionsService::ApplyKept(GameOptions);  // the kept language and comfort options
 }

@@ -17,6 +17,7 @@ public:
     void DeleteFileInEditor() { Delete(); }
 
     void ResetData() override;
+    void OnAfterLoad() override;
     MorvalenTools::Core::Save::FileConfiguration* SaveConfigField() override { return &saveConfig; }
 
     template <class V>

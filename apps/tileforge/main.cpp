@@ -6,6 +6,8 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineRunner.h"
 #include "_Game/services/AnalyticsService.h"
+#include "MorvalenTools/localization/Strings.h"
+#include "MorvalenTools/localization/StringsCheck.h"
 #include "MorvalenTools/sdk/SimulatedAdNetwork.h"
 #include "framework/AppStarter.h"
 #include "_Game/autoplay/LevelResult.h"
@@ -23,6 +25,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderModule.h"
@@ -89,6 +92,18 @@ std::string CannotWrite(const std::string& path) {
 
 // Why the data folder cannot hold saves, or empty when it can. A missing one is fine when the saves can
 // make it (its nearest existing parent is a writable folder); nothing is made here.
+// Where the per-user folder is, without making it (asking the platform makes it): the commands that
+// only read use this. Empty where only the platform knows.
+std::string UserDataFolderUnmade() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return (fs::path(xdg) / "Tileforge" / "Tileforge").string();
+    if (home && *home) return (fs::path(home) / ".local/share/Tileforge/Tileforge").string();
+#endif
+    return {};
+}
+
 std::string DataFolderProblem(const std::string& dir) {
     std::error_code ec;
     fs::path at = fs::absolute(dir, ec);
@@ -152,6 +167,7 @@ int main(int argc, char** argv) {
     cli.Option("debug-panel", "", "attach the debug panel (F1 or a three-finger tap) in a release build");
     cli.Option("safe-area", "T,B,L,R", "simulate a notched phone: insets of the safe area in pixels");
     cli.Option("ads", "MODE", "the test ad network: off, fill, nofill or slow (default: Resources/AdNetworkSettings)");
+    cli.Option("lang", "CODE", "the language of this run: en, es, pt-BR, fr, de, it, ru, ja or pseudo (default: the kept one, else the system's)");
     cli.Option("help", "", "print this help and exit");
 
     if (!cli.Parse(argc, argv)) return Fail(cli.error() + "\n\n" + cli.Help("tileforge"));
@@ -189,6 +205,13 @@ int main(int argc, char** argv) {
         MorvalenTools::Sdk::SimulatedAdNetwork::SetModeOverride(*mode);
     }
 
+    if (auto lang = cli.Get("lang")) {
+        const std::string code = MorvalenTools::Localization::Strings::Match(*lang);
+        if (code.empty())
+            return Fail("--lang wants en, es, pt-BR, fr, de, it, ru, ja or pseudo, not " + *lang);
+        MorvalenTools::Localization::Strings::SetOverride(code);
+    }
+
     // Folders and outputs, before anything runs.
     if (auto content = cli.Get("content")) {
         std::error_code ec;
@@ -209,6 +232,10 @@ int main(int argc, char** argv) {
     tf::EngineConfig config;
     // The per-user folder is only asked for (and so only made) when --data is not given.
     config.dataPath = cli.Get("data").value_or("");
+    // The commands that only read write nothing: no preferences, no saves, and the content check makes
+    // no per-user folder (it reads no saves; a folder that does not exist stands in).
+    if (tool) tf::DataFolder::SetReadOnly(true);
+    if (config.dataPath.empty() && tool) config.dataPath = UserDataFolderUnmade();
     if (config.dataPath.empty()) config.dataPath = platform->PrefPath();
     if (config.dataPath.empty()) config.dataPath = ".";
     config.contentPath = cli.Get("content").value_or("");
@@ -269,7 +296,7 @@ int main(int argc, char** argv) {
 #endif
     if (o.mode == Mode::Windowed && !o.seedGiven && o.replayInput.empty())
         tf::Log::Infof("seed {}: pass --seed {} to replay", o.seed, o.seed);
-    if (std::string why = DataFolderProblem(config.dataPath); !why.empty())
+    if (std::string why = tool ? std::string() : DataFolderProblem(config.dataPath); !why.empty())  // a probe writes
         tf::Log::Warningf("The data folder {} cannot hold saves ({}): the game plays on without saving", config.dataPath,
                           why);
     if (auto audioLog = cli.Get("audio-log"); audioLog && !tf::AudioModule::OpenLog(*audioLog))
@@ -288,6 +315,7 @@ int main(int argc, char** argv) {
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {
         auto problems = tf::CheckContent(tf::AssetDatabase::ContentRoot());
+        for (auto& p : MorvalenTools::Localization::CheckStrings(tf::AssetDatabase::ContentRoot())) problems.push_back(std::move(p));
         for (const auto& p : problems) std::printf("%s\n", p.c_str());
         std::printf("tileforge: %zu content problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
                     tf::AssetDatabase::ContentRoot().c_str());

@@ -36,6 +36,8 @@ EngineRunner::EngineRunner(EngineConfig config, std::unique_ptr<Platform> platfo
     Application::SetPersistentDataPath(config_.dataPath);
     config_.contentPath = DefaultContentPath(config_, *platform_);
     if (!config_.contentPath.empty()) Application::SetContentPath(config_.contentPath);
+    // Only the window follows the system's language: headless and offscreen runs stay the same anywhere.
+    Application::SetSystemLanguage(Application::runMode() == RunMode::Windowed ? platform_->PreferredLanguage() : std::string());
     std::unique_ptr<Clock> clock;
     if (config_.makeClock)
         clock = config_.makeClock();

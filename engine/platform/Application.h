@@ -22,6 +22,9 @@ public:
     // The content root (_Game/), found beside the executable or given by --content DIR.
     static const std::string& contentPath();
     static void SetContentPath(std::string path);
+    // The user's preferred language as the system names it ("de-DE", "pt_BR", "ja"); empty when unknown.
+    static const std::string& systemLanguage() { return systemLanguage_; }
+    static void SetSystemLanguage(std::string code) { systemLanguage_ = std::move(code); }
     static bool isFocused() { return focused_; }
     static bool isPaused() { return paused_; }
     static bool isQuitting() { return quitting_; }
@@ -42,6 +45,7 @@ public:
 private:
     friend class EngineLoop;
     static inline int targetFrameRate_ = -1;
+    static inline std::string systemLanguage_;
     static inline bool focused_ = true;
     static inline bool paused_ = false;
     static inline bool quitting_ = false;

@@ -65,6 +65,8 @@ public:
     // demand; empty when there is none). Only asked for when needed: --data DIR never creates one.
     virtual std::string BasePath() = 0;
     virtual std::string PrefPath() = 0;
+    // The user's first preferred language ("de-DE"; the browser's navigator.language); empty when unknown.
+    virtual std::string PreferredLanguage() { return {}; }
 
     // Calls frame() once per frame until it returns false; windowed, frames are paced to
     // Application::targetFrameRate (60 when unset). Never spins.

@@ -198,6 +198,18 @@ std::string SdlPlatform::BasePath() { return TakeSdlPath(SDL_GetBasePath()); }
 
 std::string SdlPlatform::PrefPath() { return TakeSdlPath(SDL_GetPrefPath("Tileforge", "Tileforge")); }
 
+std::string SdlPlatform::PreferredLanguage() {
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            code = locales[0].language;
+            if (locales[0].country) code += std::string("-") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    return code;
+}
+
 void SdlPlatform::SetRelativeMouse(bool on) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
 }

@@ -30,6 +30,7 @@ public:
     void PumpEvents(std::vector<AppEvent>& out) override;
     std::string BasePath() override;
     std::string PrefPath() override;
+    std::string PreferredLanguage() override;
     void Run(const std::function<bool()>& frame) override;
     void SetRelativeMouse(bool on) override;
     int drawableWidth() const override { return drawableWidth_; }

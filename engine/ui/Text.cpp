@@ -1,11 +1,13 @@
 #include "engine/ui/Text.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +28,27 @@ bool BreaksAnywhere(char32_t c) {
 }
 }  // namespace
 
+const std::string& Text::text() const {
+    if (!key_.empty() && resolvedGeneration_ != TextStrings::Generation()) {
+        resolvedGeneration_ = TextStrings::Generation();
+        const_cast<std::string&>(text_) = TextStrings::Resolve(key_, args_);
+    }
+    return text_;
+}
+
 void Text::SetText(std::string_view t) {
-    if (t == text_) return;
+    if (key_.empty() && t == text_) return;
+    key_.clear();
+    args_.clear();
     text_.assign(t);
+    SetVerticesDirty();
+}
+
+void Text::SetKey(std::string_view key, std::vector<std::string> args) {
+    if (key == key_ && args == args_) return;
+    key_.assign(key);
+    args_ = std::move(args);
+    resolvedGeneration_ = 0;
     SetVerticesDirty();
 }
 
@@ -56,6 +76,7 @@ Font* Text::ResolveFont() {
 
 void Text::Parse() {
     const std::uint32_t col = PackColor(drawColor());
+    text();  // a keyed text follows the language
     if (parsed_ && parsedFor_ == text_ && parsedColor_ == col) return;
     parsed_ = true;
     parsedFor_ = text_;
@@ -70,6 +91,11 @@ Vector2 Text::Layout(Font& font, float size, float width) {
     const std::size_t n = chars_.size();
     placed_.resize(n);
     lines_.clear();
+    missingGlyphs_ = 0;
+    for (const MarkupChar& c : chars_)
+        if (c.sprite == -1 && c.codepoint != U'\n' && c.codepoint != 0xFFFC && !IsSpace(c.codepoint) &&
+            !font.HasGlyph(c.codepoint))
+            ++missingGlyphs_;
     const float spacing = characterSpacing * size / 100.f;
     Line line;
     float pen = 0;
@@ -165,11 +191,27 @@ Vector2 Text::preferredSize() {
 void Text::Populate(UiMesh& mesh, const Rect& rect) {
     Font* font = ResolveFont();
     lineCount_ = characterCount_ = 0;
+    overflowed_ = false;
     if (!font) return;
     Parse();
     float size = fontSize;
+    // Larger text: up to textScale times the size, as far as the rectangle has room.
+    const float scale = Accessibility::textScale;
+    if (!autoSize && scale > 1.f && Fits(*font, fontSize, rect)) {
+        float lo = fontSize, hi = fontSize * scale;
+        if (Fits(*font, hi, rect)) {
+            lo = hi;
+        } else {
+            for (int it = 0; it < 6; ++it) {
+                const float mid = (lo + hi) * 0.5f;
+                if (Fits(*font, mid, rect)) lo = mid;
+                else hi = mid;
+            }
+        }
+        size = lo;
+    }
     if (autoSize) {
-        float lo = std::min(fontSizeMin, fontSizeMax), hi = std::max(fontSizeMin, fontSizeMax);
+        float lo = std::min(fontSizeMin, fontSizeMax), hi = std::max(fontSizeMin, fontSizeMax) * std::max(scale, 1.f);
         if (Fits(*font, hi, rect)) {
             size = hi;
         } else {
@@ -188,6 +230,7 @@ void Text::Populate(UiMesh& mesh, const Rect& rect) {
         block = Layout(*font, size, rect.width);
     }
     fontSizeUsed_ = size;
+    overflowed_ = block.x > rect.width + 0.5f || block.y > rect.height + 0.5f;
     lineCount_ = static_cast<int>(lines_.size());
 
     // Baselines and line starts.

@@ -3,10 +3,11 @@
 // break between characters); a word wider than the rectangle shrinks the size until it fits. It aligns each line left, centre or right and the block
 // top, middle or bottom, and with autoSize picks the largest size in [fontSizeMin, fontSizeMax] that
 // fits. outlineWidth (ems) draws a rim in outlineColor, shadow a soft copy offset by shadowOffset.
-// maxVisibleCharacters shows only the first n visible characters (reveal animations); the layout
+// With a key the text comes from the strings table (TextStrings) and follows the language; {0}, {1}
+// in it take the args. maxVisibleCharacters shows only the first n visible characters (reveal animations); the layout
 // does not move as more appear. <sprite> tags draw icons of spriteSheet.
 //   text->SetText("<b>LEVEL</b> 3");  text->fontSize = 64;  text->SetVerticesDirty();
-// In scene files: {"$type": "Text", "text": "Play", "font": "Art/Fonts/LeagueSpartan-Bold", "fontSize": 72,
+// In scene files: {"$type": "Text", "key": "menu.start.play", "font": "Art/Fonts/LeagueSpartan-Bold", "fontSize": 72,
 //                  "horizontalAlignment": 1, "verticalAlignment": 1, "outlineWidth": 0.06}
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextMarkup.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +29,13 @@ enum class VerticalAlignment { Top = 0, Middle = 1, Bottom = 2 };
 
 class Text final : public Graphic {
 public:
-    const std::string& text() const { return text_; }
+    // The text shown: the key's text in the current language when there is a key.
+    const std::string& text() const;
+    // A literal text; the key is dropped.
     void SetText(std::string_view text);
+    const std::string& key() const { return key_; }
+    const std::vector<std::string>& args() const { return args_; }
+    void SetKey(std::string_view key, std::vector<std::string> args = {});
     Font* font() const { return font_.get(); }
     void SetFont(std::shared_ptr<Font> f) { font_ = AssetRef<Font>(std::move(f)); SetVerticesDirty(); }
     int maxVisibleCharacters() const { return maxVisibleCharacters_; }
@@ -55,11 +62,15 @@ public:
     float fontSizeUsed() const { return fontSizeUsed_; }
     int lineCount() const { return lineCount_; }
     int characterCount() const { return characterCount_; }
+    // Characters of the last layout that the font has no glyph for (drawn as its fallback box).
+    int missingGlyphs() const { return missingGlyphs_; }
+    // Whether the last layout spilled out of the rectangle (too long even at the smallest size allowed).
+    bool overflowed() const { return overflowed_; }
     Vector2 preferredSize();
 
     template <class V> void Fields(V& v) {
         Graphic::Fields(v);
-        v("text", text_); v("font", font_); v("fontSize", fontSize); v("horizontalAlignment", horizontalAlignment);
+        v("text", text_); v("key", key_); v("args", args_); v("font", font_); v("fontSize", fontSize); v("horizontalAlignment", horizontalAlignment);
         v("verticalAlignment", verticalAlignment); v("wordWrap", wordWrap); v("autoSize", autoSize);
         v("fontSizeMin", fontSizeMin); v("fontSizeMax", fontSizeMax); v("lineSpacing", lineSpacing);
         v("characterSpacing", characterSpacing); v("outlineWidth", outlineWidth); v("outlineColor", outlineColor);
@@ -71,6 +82,7 @@ public:
         Fields(visitor);
         parsedFor_.clear();
         parsed_ = false;
+        resolvedGeneration_ = 0;
         SetVerticesDirty();
     }
 
@@ -94,6 +106,9 @@ private:
     bool Fits(Font& font, float size, const Rect& rect);
 
     std::string text_;
+    std::string key_;
+    std::vector<std::string> args_;
+    mutable std::uint32_t resolvedGeneration_ = 0;
     AssetRef<Font> font_;
     int maxVisibleCharacters_ = 99999;
     bool reported_ = false;
@@ -107,7 +122,8 @@ private:
     std::uint32_t parsedColor_ = 0;
     bool parsed_ = false;
     float fontSizeUsed_ = 0;
-    int lineCount_ = 0, characterCount_ = 0;
+    int lineCount_ = 0, characterCount_ = 0, missingGlyphs_ = 0;
+    bool overflowed_ = false;
 };
 
 }  // namespace tf

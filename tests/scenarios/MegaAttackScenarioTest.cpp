@@ -19,6 +19,9 @@
 #include "tests/render_support/OffscreenRender.h"
 #include "tests/support/TestSupport.h"
 
+#include "engine/core/Accessibility.h"
+#include "engine/render/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +103,33 @@ TEST(MegaAttack, TheVibrationOptionSilencesIt) {
     ASSERT_TRUE(rig.runner.RunUntil([&] { return ScreenFlash::playedCount() > flashes; }, 60 * 60));
     EXPECT_EQ(played, 0);
     tf::Haptics::SetBackend(nullptr);
+}
+
+// Reduced motion: the blow lands as before (its vibration says when), but the screen neither flashes
+// nor shakes.
+TEST(MegaAttack, ReducedMotionLandsTheBlowWithoutAFlashOrAShake) {
+    MegaRig rig;
+    rig.Start();
+    tf::Accessibility::Set(true, false, false);
+    int heavy = 0;
+    tf::Haptics::SetBackend([&](tf::HapticPreset p) { return heavy += p == tf::HapticPreset::HeavyImpact, true; });
+    ::Haptics::UseHaptics = true;
+    const int flashes = ScreenFlash::playedCount();
+    bool moved = false;
+    const bool landed = rig.runner.RunUntil(
+        [&] {
+            if (auto* cam = tf::Camera::main(); cam && cam->hasWorldToCameraOverride()) moved = true;
+            return heavy > 0;
+        },
+        60 * 60);
+    rig.runner.RunFrames(30);
+    tf::Accessibility::Set(false, false, false);
+    tf::Haptics::SetBackend(nullptr);
+    ::Haptics::UseHaptics = false;
+    ASSERT_TRUE(landed) << "no mega attack landed";
+    EXPECT_EQ(ScreenFlash::playedCount(), flashes) << "no flash";
+    EXPECT_TRUE(!ScreenFlash::Overlay() || ScreenFlash::Overlay()->color().a == 0.f);
+    EXPECT_FALSE(moved) << "no camera shake";
 }
 
 TEST(MegaAttackGolden, TheFlashFrame) {

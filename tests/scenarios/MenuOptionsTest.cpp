@@ -7,6 +7,10 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Accessibility.h"
+#include "engine/scene/Scene.h"
+#include "MorvalenTools/localization/Strings.h"
 #include "tests/scenarios/EndMenusRig.h"
 #include "tests/support/TestSupport.h"
 
@@ -82,6 +86,65 @@ TEST(MenuOptions, TheGearOpensThePanel) {
     EXPECT_EQ(MenuOptions::Instance()->State(), Menu::States::Hidden);
     rig.Tap(gear);
     EXPECT_TRUE(MenuOptions::Instance()->IsShownOrAlmost());
+}
+
+}  // namespace
+
+namespace {
+
+// The language button moves every text to the next language at once; the language and the comfort
+// options are kept in the game options and are back after a restart.
+TEST(MenuOptions, LanguageAndComfortOptionsChangeWhatTheyShowAndOutliveARestart) {
+    using MorvalenTools::Localization::Strings;
+    tf::test::TempDir data;
+    {
+        OptionsRig run(data.path());
+        MenuOptions* o = run.options;
+        ASSERT_NE(o->_languageButton.get(), nullptr);
+        tf::Text* heading = nullptr;
+        tf::Text* label = nullptr;
+        for (tf::Text* t : tf::FindObjectsOfType<tf::Text>()) {
+            if (t->key() == "menu.options.title") heading = t;
+            if (t->key() == "menu.options.sound") label = t;
+        }
+        ASSERT_NE(heading, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(heading->text(), "Options");
+        run.rig->Tap(o->_languageButton->gameObject());
+        EXPECT_EQ(Strings::Language(), "es");
+        EXPECT_EQ(heading->text(), "Opciones");
+        run.rig->Tap(o->_languageButton->gameObject());
+        run.rig->Tap(o->_languageButton->gameObject());
+        run.rig->Tap(o->_languageButton->gameObject());
+        EXPECT_EQ(Strings::Language(), "de");
+        EXPECT_EQ(heading->text(), "Optionen");
+
+        EXPECT_FALSE(o->_reducedMotionToggle->IsOn()) << "the defaults are today's look";
+        EXPECT_FALSE(o->_highContrastToggle->IsOn());
+        EXPECT_FALSE(o->_largerTextToggle->IsOn());
+        const float before = label->fontSizeUsed();
+        run.rig->Tap(o->_reducedMotionToggle->gameObject());
+        run.rig->Tap(o->_largerTextToggle->gameObject());
+        run.rig->runner.RunFrames(1);
+        EXPECT_TRUE(tf::Accessibility::reducedMotion);
+        EXPECT_FLOAT_EQ(tf::Accessibility::textScale, 1.25f);
+        EXPECT_GT(label->fontSizeUsed(), before * 1.15f) << "larger text where there is room";
+        EXPECT_FALSE(label->overflowed());
+        EXPECT_FALSE(heading->overflowed()) << "and no larger than its rectangle allows";
+    }
+    tf::Accessibility::Set(false, false, false);
+    Strings::SetLanguage("en");
+    OptionsRig again(data.path());
+    EXPECT_EQ(Strings::Language(), "de");
+    EXPECT_TRUE(again.options->_reducedMotionToggle->IsOn());
+    EXPECT_TRUE(again.options->_largerTextToggle->IsOn());
+    EXPECT_FALSE(again.options->_highContrastToggle->IsOn());
+    EXPECT_TRUE(tf::Accessibility::reducedMotion);
+    again.rig->Tap(again.options->_reducedMotionToggle->gameObject());
+    again.rig->Tap(again.options->_largerTextToggle->gameObject());
+    EXPECT_FALSE(tf::Accessibility::reducedMotion);
+    EXPECT_FLOAT_EQ(tf::Accessibility::textScale, 1.f);
+    GameOptionsService::SetLanguage("en");
 }
 
 }  // namespace

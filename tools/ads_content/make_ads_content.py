@@ -3,7 +3,7 @@
 (_Game/Resources), the test overlays, the banner, the count-down menu and the loading blocker
 (_Game/Prefabs/Ads) and the Ads scene, laid out for the 946 x 2048 reference with match 0.75, and puts
 the Ads scene at the end of the build settings' list. The overlays say plainly that they are test
-advertisements. Run again after a change; the output is committed.   tools/ads_content/regenerate [ROOT]"""
+advertisements. Run again after a change; the output is committed.   tools/ads_content/regenerate [OUT]"""
 import json
 import os
 import sys
@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from common import paths  # noqa: E402  (tools/common: where the output goes)
 from common.ui import v2, col, rect, stretch, obj, scaler  # noqa: E402
+from common.keys import Key, keyed  # noqa: E402  (texts shown by key)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = paths.output_root()
@@ -40,12 +41,13 @@ def centred(pos, size, anchor=(0.5, 0.5)):
     return rect(anchor, anchor, (0.5, 0.5), pos, size)
 
 
+
 def text(s, size, color="#FFFFFF", font=TITLE_FONT, align=1, outline=0.07, shadow=True):
     t = {"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
          "verticalAlignment": 1, "color": col(color), "wordWrap": True, "raycastTarget": False,
          "spriteSheet": "Art/UI/Icons", "outlineWidth": outline, "outlineColor": OUTLINE, "shadow": shadow,
          "shadowColor": {"r": 0, "g": 0, "b": 0, "a": 0.35}, "shadowOffset": v2(0, -5)}
-    return t
+    return keyed(t, s, size)
 
 
 def image(sprite, sliced=True, color="#FFFFFF", alpha=1.0, raycast=False, **extra):
@@ -96,17 +98,17 @@ def overlay(name, rewarded):
     card_children = [
         obj("Badge", [rect((0.5, 1), (0.5, 1), (0.5, 0.5), (0, 0), (520, 110)), image("ButtonPrimary")],
             [obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (-20, -20)),
-                           text("TEST AD", 64)])]),
+                           text(Key("ads.label"), 64)])]),
         obj("Icon", [centred((0, 250), (300, 300), (0.5, 0.5)),
                      image("Disc", sliced=False, color="#FFC93C")],
             [obj("Glyph", [centred((0, 0), (190, 190)), image("gem" if rewarded else "star", sliced=False)])]),
         obj("Title", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-80, 220)),
-                      text("Test advertisement", 76)]),
+                      text(Key("ads.title"), 76)]),
         obj("Body", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, -190), (-120, 180)),
-                     text("A simulated ad from the test network: no real ad is shown and nothing is bought.",
+                     text(Key("ads.body"),
                           44, font=BODY_FONT, outline=0.05)]),
         obj("Placement", [rect((0, 0), (1, 0), (0.5, 0), (0, 60), (-80, 70)),
-                          text("Placement: none", 40, "#FFFFFF", BODY_FONT, outline=0.04, shadow=False)],
+                          text(Key("ads.placement"), 40, "#FFFFFF", BODY_FONT, outline=0.04, shadow=False)],
             oid=placement),
     ]
     children = [
@@ -144,9 +146,9 @@ write("Prefabs/Ads/TestBanner.prefab.json", obj("TestBanner", [
         obj("Ad", [stretch(), image("White", sliced=False, color="#FFFFFF", alpha=1.0)], [
             obj("Accent", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (16, 0)), image("White", sliced=False, color="#FFC93C")]),
             obj("Badge", [rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (150, 0)), image("ButtonSecondary")],
-                [obj("Label", [stretch(), text("TEST AD", 34, outline=0.05, shadow=False)])]),
+                [obj("Label", [stretch(), text(Key("ads.label"), 34, outline=0.05, shadow=False)])]),
             obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (90, 0), (-240, 0)),
-                          text("Test banner advertisement", 40, DARK, BODY_FONT, align=0, outline=0, shadow=False)]),
+                          text(Key("ads.banner"), 40, DARK, BODY_FONT, align=0, outline=0, shadow=False)]),
         ], oid=content),
     ], oid=strip),
 ]))
@@ -168,8 +170,8 @@ write("Prefabs/Ads/AutoAdsMenu.prefab.json", obj("AutoAdsMenu", [
 ], [obj("Body", [stretch(), {"$type": "CanvasGroup"},
                  {"$type": "Body", "rectTransform": {"$id": body}, "canvasGroup": {"$id": body}}], [
     obj("Panel", [centred((0, 0), (700, 520)), image("Panel")], [
-        obj("Heading", [rect((0, 1), (1, 1), (0.5, 1), (0, -50), (-60, 110)), text("An ad is coming", 70)]),
-        obj("Timer", [centred((0, -40), (300, 220)), text("3", 200, "#FFD54F")], oid=timer),
+        obj("Heading", [rect((0, 1), (1, 1), (0.5, 1), (0, -50), (-60, 110)), text(Key("ads.coming"), 70)]),
+        obj("Timer", [centred((0, -40), (300, 260)), text("3", 200, "#FFD54F")], oid=timer),
     ]),
 ], oid=body)]))
 
@@ -180,8 +182,8 @@ write("Prefabs/Ads/LoadingAdsBackground.prefab.json", obj("LoadingAdsBackground"
     image("White", sliced=False, color="#101826", alpha=0.85, raycast=True),
     {"$type": "LoadingAdsBackground", "_closeButton": {"$id": close}},
 ], [
-    obj("Label", [centred((0, 60), (800, 160)), text("Loading ad...", 80)]),
-    press_button("CloseButton", "CLOSE", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 300), (420, 160)), primary=False,
+    obj("Label", [centred((0, 60), (800, 160)), text(Key("ads.loading"), 80)]),
+    press_button("CloseButton", Key("ads.close"), rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 300), (420, 160)), primary=False,
                  oid=close),
 ], active=False))
 

@@ -3,7 +3,7 @@
 (_Game/Data/Animations), the menu tags (_Game/Resources/MenuTags.txt), the MenuGallery scene, the
 end-of-level, currency, effects and options menus (_Game/Prefabs/Menus) and the EndMenus scene, laid
 out for the 946 x 2048 reference with match 0.75. Eases are the Penner curves, sampled into curve keys
-with their slopes. Run again after a change; the output is committed.   tools/menu_content/regenerate [ROOT]"""
+with their slopes. Run again after a change; the output is committed.   tools/menu_content/regenerate [OUT]"""
 import json
 import math
 import os
@@ -12,6 +12,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from common import paths  # noqa: E402  (tools/common: where the output goes)
 from common.ui import v2, v3, col, rect, stretch, obj, scaler  # noqa: E402
+from common.keys import Key, keyed  # noqa: E402  (texts shown by key)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = paths.output_root()
@@ -142,10 +143,10 @@ def new_id():
 
 
 def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.07):
-    return {"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
+    return keyed({"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
             "verticalAlignment": 1, "color": col(color), "wordWrap": True, "raycastTarget": False,
             "spriteSheet": "Art/UI/Icons", "outlineWidth": outline, "outlineColor": OUTLINE, "shadow": True,
-            "shadowColor": {"r": 0, "g": 0, "b": 0, "a": 0.35}, "shadowOffset": v2(0, -5)}
+            "shadowColor": {"r": 0, "g": 0, "b": 0, "a": 0.35}, "shadowOffset": v2(0, -5)}, s, size)
 
 
 def image(sprite, sliced=True, color="#FFFFFF", alpha=1.0, raycast=False):
@@ -345,24 +346,25 @@ victory = menu_template("MenuVictory", {"_button": {"$id": next_id},
         star("StarMiddle", (0, -100), 230, 0.2, star_ids[1]),
         star("StarRight", (200, -150), 170, 0.3, star_ids[2]),
     ]),
-    ribbon("Ribbon", "RibbonGold", "Victory!", (0, 300), 820),
-    obj("Subtitle", [centred((0, 130), (800, 90)), text("Level complete", 60, "#FFE9A8", BODY_FONT, outline=0.05)]),
-    press_button(ids, "NextButton", "Next", (0, -430), (620, 220), True, 104, next_id),
+    ribbon("Ribbon", "RibbonGold", Key("menu.victory.title"), (0, 300), 820),
+    obj("Subtitle", [centred((0, 130), (800, 90)), text(Key("menu.victory.subtitle"), 60, "#FFE9A8", BODY_FONT, outline=0.05)]),
+    press_button(ids, "NextButton", Key("menu.victory.next"), (0, -430), (620, 220), True, 104, next_id),
 ], ids, TAG_DEFAULT, 20, dim=0.55)
 write("Prefabs/Menus/MenuVictory.prefab.json", victory)
 
 # Defeat: a slate ribbon over a red-rimmed panel with a cracked shield, a Retry button.
 ids = Ids()
-retry_id = ids()
-defeat = menu_template("MenuDefeat", {"_button": {"$id": retry_id}}, [
+retry_id, reason_id = ids(), ids()
+reason = text(Key("menu.defeat.hint"), 50, "#FFFFFF", BODY_FONT, outline=0.05)
+reason["$id"] = reason_id
+defeat = menu_template("MenuDefeat", {"_button": {"$id": retry_id}, "_reasonText": {"$id": reason_id}}, [
     obj("Panel", [centred((0, 60), (780, 860)), sliced(END + "PanelDefeat")], [
-        obj("Shield", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 20), (340, 340)), image(END + "BrokenShield", sliced=False),
+        obj("Shield", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 60), (320, 320)), image(END + "BrokenShield", sliced=False),
                        popin(0.1)]),
-        obj("Hint", [rect((0, 0), (1, 0), (0.5, 0), (0, 90), (-80, 150)),
-                     text("Your hero fell. Try again!", 58, "#FFFFFF", BODY_FONT, outline=0.05)]),
+        obj("Hint", [rect((0, 0), (1, 0), (0.5, 0), (0, 70), (-90, 190)), reason]),
     ]),
-    ribbon("Ribbon", "RibbonSlate", "Defeated", (0, 500), 840),
-    press_button(ids, "RetryButton", "Retry", (0, -560), (580, 210), False, 100, retry_id),
+    ribbon("Ribbon", "RibbonSlate", Key("menu.defeat.title"), (0, 500), 840),
+    press_button(ids, "RetryButton", Key("menu.defeat.retry"), (0, -560), (580, 210), False, 100, retry_id),
 ], ids, TAG_DEFAULT, 20, dim=0.7)
 write("Prefabs/Menus/MenuDefeat.prefab.json", defeat)
 
@@ -416,32 +418,52 @@ write("Prefabs/Menus/RewardBurst.prefab.json", obj("RewardBurst", [
 ]))
 
 
-# Options: three toggles bound to the game options and a close button.
-def toggle_row(ids, label, y, on, off, toggle_id):
+# Options: the sound, music and vibration toggles, the language (a tap moves to the next one) and the
+# comfort options (reduced motion, high-contrast seams, larger text), all kept in the game options.
+def option_row(label_key, y, children):
+    return obj(label_key.split(".")[-1], [centred((0, y), (660, 124)), sliced("Art/UI/BarTrack")], [
+        obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (-70, 4), (-200, -16)), text(Key(label_key), 52, align=0, outline=0.05)]),
+        *children])
+
+
+def toggle_row(ids, label_key, y, on, off, toggle_id):
     img_id = ids()
-    return obj(label, [centred((0, y), (620, 170)), sliced("Art/UI/BarTrack")], [
-        obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (-80, 4), (-240, 0)), text(label, 66, align=0, outline=0.05)]),
-        obj("Toggle", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 0), (150, 150)), image(END + on, sliced=False, raycast=True),
+    return option_row(label_key, y, [
+        obj("Toggle", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-12, 0), (110, 110)), image(on, sliced=False, raycast=True),
                        {"$type": "Button", "transition": 1,
                         "pressedColor": {"r": 0.85, "g": 0.85, "b": 0.85, "a": 1.0}, "pressedScale": 0.94},
                        {"$type": "MenuToggleButton", "$id": toggle_id, "_image": {"$id": img_id},
-                        "_spriteOn": END + on, "_spriteOff": END + off, "_haptic": 4}], oid=img_id),
+                        "_spriteOn": on, "_spriteOff": off, "_haptic": 4}], oid=img_id),
     ])
 
 
 ids = Ids()
 sound_id, music_id, vib_id, close_id = ids(), ids(), ids(), ids()
+lang_id, motion_id, contrast_id, larger_id = ids(), ids(), ids(), ids()
+ROW = 136
 options = menu_template("MenuOptions", {
     "_soundToggle": {"$id": sound_id}, "_musicToggle": {"$id": music_id}, "_vibrationToggle": {"$id": vib_id},
-    "_closeButton": {"$id": close_id}}, [
-    obj("Panel", [centred((0, 40), (760, 1080)), image("Art/UI/Panel")], [
-        obj("Heading", [rect((0, 1), (1, 1), (0.5, 1), (0, -50), (-60, 130)), text("Options", 100)]),
+    "_closeButton": {"$id": close_id}, "_languageButton": {"$id": lang_id}, "_reducedMotionToggle": {"$id": motion_id},
+    "_highContrastToggle": {"$id": contrast_id}, "_largerTextToggle": {"$id": larger_id}}, [
+    obj("Panel", [centred((0, 30), (780, 1420)), image("Art/UI/Panel")], [
+        obj("Heading", [rect((0, 1), (1, 1), (0.5, 1), (0, -40), (-60, 120)), text(Key("menu.options.title"), 96)]),
         obj("Rows", [stretch()], [
-            toggle_row(ids, "Sound", 240, "SoundOn", "SoundOff", sound_id),
-            toggle_row(ids, "Music", 40, "MusicOn", "MusicOff", music_id),
-            toggle_row(ids, "Vibration", -160, "VibrationOn", "VibrationOff", vib_id),
+            toggle_row(ids, "menu.options.sound", 3 * ROW + 40, END + "SoundOn", END + "SoundOff", sound_id),
+            toggle_row(ids, "menu.options.music", 2 * ROW + 40, END + "MusicOn", END + "MusicOff", music_id),
+            toggle_row(ids, "menu.options.vibration", ROW + 40, END + "VibrationOn", END + "VibrationOff", vib_id),
+            option_row("menu.options.language", 40, [
+                obj("Choice", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-10, 0), (290, 104)), image("Art/UI/ButtonPrimary", raycast=True),
+                               {"$type": "Button", "transition": 1, "pressedSprite": "Art/UI/ButtonPrimaryPressed",
+                                "pressedColor": {"r": 0.949, "g": 0.949, "b": 0.949, "a": 1.0}, "pressedScale": 1.0},
+                               {"$type": "MenuButton", "$id": lang_id, "_clickAnimation": "Data/Animations/ButtonPress",
+                                "_clickHaptic": 4}],
+                    [obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 6), (-24, -24)), text(Key("language.name"), 44)])]),
+            ]),
+            toggle_row(ids, "menu.options.reducedMotion", 40 - ROW, END + "check", END + "cross", motion_id),
+            toggle_row(ids, "menu.options.highContrast", 40 - 2 * ROW, END + "check", END + "cross", contrast_id),
+            toggle_row(ids, "menu.options.largerText", 40 - 3 * ROW, END + "check", END + "cross", larger_id),
         ]),
-        press_button(ids, "CloseButton", "Close", (0, -390), (440, 170), False, 76, close_id),
+        press_button(ids, "CloseButton", Key("menu.options.close"), (0, -590), (440, 150), False, 72, close_id),
     ]),
 ], ids, TAG_POPUP, 50, dim=0.5)
 write("Prefabs/Menus/MenuOptions.prefab.json", options)

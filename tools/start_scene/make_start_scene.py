@@ -5,7 +5,7 @@ its title card, the main camera, sound and touch input), the templates of the st
 progression, level-progress and test menus (_Game/Prefabs/Menus/<Name>.prefab.json), their UI animations,
 and the framework's settings (_Game/Resources/MorvalenFrameworkSettings.json, _Game/Data/Framework/).
 Laid out for the 946 x 2048 reference with match 0.75, inside the safe area.
-Run again after a change; the output is committed.   tools/start_scene/regenerate [ROOT]"""
+Run again after a change; the output is committed.   tools/start_scene/regenerate [OUT]"""
 import json
 import math
 import os
@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from common import paths  # noqa: E402  (tools/common: where the output goes)
 from common.ui import v2, v3, col, rect, stretch, obj, scaler  # noqa: E402
+from common.keys import Key, keyed  # noqa: E402  (texts shown by key)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = paths.output_root()
@@ -34,10 +35,10 @@ def write(rel, data):
 
 
 def text(s, size, color="#FFFFFF", font=FONT, align=1, outline=0.07, shadow=True):
-    return {"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
+    return keyed({"$type": "Text", "text": s, "font": font, "fontSize": size, "horizontalAlignment": align,
             "verticalAlignment": 1, "color": col(color), "wordWrap": True, "raycastTarget": False,
             "spriteSheet": "Art/UI/Icons", "outlineWidth": outline, "outlineColor": OUTLINE, "shadow": shadow,
-            "shadowColor": {"r": 0, "g": 0, "b": 0, "a": 0.35}, "shadowOffset": v2(0, -5)}
+            "shadowColor": {"r": 0, "g": 0, "b": 0, "a": 0.35}, "shadowOffset": v2(0, -5)}, s, size)
 
 
 def image(sprite, sliced=True, color="#FFFFFF", alpha=1.0, raycast=False, **extra):
@@ -86,9 +87,10 @@ def menu_prefab(type_name, fields, body_children, order=10, transition_in="Data/
 
 
 start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3}}, [
-    obj("Level", [rect((0, 1), (1, 1), (0.5, 1), (0, -150), (0, 150)), text("Level 1", 120)], oid=3),
+    obj("Level", [rect((0, 1), (1, 1), (0.5, 1), (0, -150), (0, 150)), text(Key("menu.start.level"), 120)], oid=3),
+    # Low on the screen, where the puzzle will come: the layout frames the hero above that band.
     obj("Tap", [rect((0, 0), (1, 0), (0.5, 0), (0, 420), (-120, 170)),
-                text("Tap to play", 118, "#FFC93C"),
+                text(Key("menu.start.tap"), 118, "#FFC93C"),
                 {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/TapPulse", "PlayOnEnable": True}]),
     obj("Hand", [rect((0.5, 0), (0.5, 0), (0.5, 1), (150, 410), (150, 150)), image("Art/UI/Hand", sliced=False),
                  {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/HandPress", "PlayOnEnable": True}]),
@@ -96,16 +98,17 @@ start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3
 ], body_extra=[image("Art/UI/White", alpha=0.0, raycast=True), {"$type": "Button", "transition": 0}])
 
 ftue = menu_prefab("MenuFTUE", {"Ftue1": {"$id": 3}, "Ftue2": {"$id": 4}}, [
-    obj("Hint1", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85),
+    # Over the level label and bar at the top: the puzzle below and the fight above it stay clear.
+    obj("Hint1", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -16), (860, 200)), image("Art/UI/Panel", alpha=1.0),
                   {"$type": "FtueHand"}],
-        [obj("Text", [stretch((-60, -40)), text("Drag a row or a column", 64, font=FONT, outline=0.05)])], oid=3, active=False),
-    obj("Hint2", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85)],
-        [obj("Text", [stretch((-60, -40)), text("Join the pieces to attack", 64, font=FONT, outline=0.05)])], oid=4, active=False),
+        [obj("Text", [stretch((-60, -40)), text(Key("tutorial.drag"), 64, font=FONT, outline=0.05)])], oid=3, active=False),
+    obj("Hint2", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -16), (860, 200)), image("Art/UI/Panel", alpha=1.0)],
+        [obj("Text", [stretch((-60, -40)), text(Key("tutorial.join"), 64, font=FONT, outline=0.05)])], oid=4, active=False),
 ], order=12)
 
 progression = menu_prefab("MenuProgression", {"progressionSlider": {"$id": 3}, "levelText": {"$id": 5}}, [
     obj("Bar", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -60), (640, 150))], [
-        obj("Level", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 90)), text("Level 1", 72)], oid=5),
+        obj("Level", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 90)), text(Key("menu.start.level"), 72)], oid=5),
         obj("Track", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 48)), image("Art/UI/BarTrack"),
                       {"$type": "Slider", "fillRect": {"$id": 4}, "minValue": 0, "maxValue": 1, "interactable": False, "value": 0}],
             [obj("FillArea", [stretch((-12, -12))], [
@@ -151,13 +154,13 @@ loading = obj("SceneLoadingScreen", [*canvas(90), {"$type": "CanvasGroup"},
                                       "_infoTxt": {"$id": 32}}], [
     obj("Background", [stretch(), image("Art/UI/LoadingBackground", sliced=False)]),
     obj("SafeArea", [stretch(), {"$type": "SafeArea"}], [
-        obj("Title", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 260), (-80, 200)), text("TILEFORGE", 150)]),
+        obj("Title", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 260), (-80, 200)), text(Key("title.name"), 150)]),
         obj("Tagline", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 110), (-80, 90)),
-                        text("Solve the picture, forge the blade", 50, font=BODY_FONT, outline=0.04)]),
+                        text(Key("title.tagline"), 50, font=BODY_FONT, outline=0.04)]),
         obj("Bar", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 330), (700, 64)), image("Art/UI/BarTrack")], [
             obj("Fill", [stretch((-16, -16)), image("Art/UI/BarFillGold", fillMethod=0, fillOrigin=0, fillAmount=0) | {"type": 3}], oid=31),
         ]),
-        obj("Loading", [rect((0, 0), (1, 0), (0.5, 0), (0, 420), (-80, 90)), text("Loading...", 56, font=BODY_FONT, outline=0.04)]),
+        obj("Loading", [rect((0, 0), (1, 0), (0.5, 0), (0, 420), (-80, 90)), text(Key("loading.label"), 56, font=BODY_FONT, outline=0.04)]),
         obj("Info", [rect((0, 0), (1, 0), (0.5, 0), (0, 220), (-80, 80)), text("", 44, "#FFD54F", BODY_FONT, outline=0.04)], oid=32),
     ]),
 ], oid=30)
@@ -166,9 +169,9 @@ splash = obj("SplashScreen", [*canvas(100), {"$type": "SplashScreen", "_useForAn
                                              "_splash": {"$id": 40}, "splashDuration": 1}], [
     obj("Splash", [stretch(), image("Art/UI/TitleCard", sliced=False, preserveAspect=False)], [
         obj("SafeArea", [stretch(), {"$type": "SafeArea"}], [
-            obj("Title", [rect((0, 1), (1, 1), (0.5, 1), (0, -260), (-60, 220)), text("TILEFORGE", 170)]),
+            obj("Title", [rect((0, 1), (1, 1), (0.5, 1), (0, -260), (-60, 220)), text(Key("title.name"), 170)]),
             obj("Tagline", [rect((0, 0), (1, 0), (0.5, 0), (0, 160), (-80, 90)),
-                            text("Solve the picture, forge the blade", 54, font=BODY_FONT, outline=0.05)]),
+                            text(Key("title.tagline"), 54, font=BODY_FONT, outline=0.05)]),
         ]),
     ], oid=40),
 ])

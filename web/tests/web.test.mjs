@@ -16,7 +16,17 @@ const site = process.env.TF_WEB_DIR || path.join(root, 'build/web');
 const shots = process.env.TF_WEB_SHOTS || path.join(root, 'build/web-test');
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 // Where level 1's 2 x 2 puzzle lies on this screen, in CSS pixels: the full width, under the scenery.
-const puzzle = { top: 207, rowHeight: 215 };
+// The puzzle's place, in CSS pixels from the top, read from the layout the game logs (screen pixels from
+// the bottom left); level 1's picture is 2 x 2.
+const puzzle = { top: 0, rowHeight: 0 };
+function readPuzzleLayout() {
+  const line = [...lines].reverse().find((l) => /\[Layout\] screen/.test(l));
+  assert.ok(line, 'the game logged no layout');
+  const [, , h, , y, , size] = line.match(/screen (\d+)x(\d+), puzzle ([\d.]+),([\d.]+) ([\d.]+)x([\d.]+)/).map(Number);
+  const ratio = phone.deviceScaleFactor;
+  puzzle.top = (h - (y + size)) / ratio;
+  puzzle.rowHeight = size / 2 / ratio;
+}
 
 let server, browser, context, page, cdp, url;
 const chromiumArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
@@ -224,6 +234,7 @@ test('a tap starts the level and its puzzle', async () => {
 });
 
 test('a touch drag moves a row of the puzzle', async (t) => {
+  readPuzzleLayout();
   const row = { x: 0, y: puzzle.top, width: 390, height: puzzle.rowHeight };
   const before = await page.screenshot({ clip: row });
   const from = lines.length;

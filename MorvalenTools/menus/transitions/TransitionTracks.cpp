@@ -1,6 +1,7 @@
 #include "MorvalenTools/menus/transitions/TransitionTracks.h"
 
 #include "MorvalenTools/menus/transitions/Transition.h"
+#include "engine/core/Accessibility.h"
 
 namespace MorvalenTools::Menus::Transitions {
 
@@ -9,7 +10,9 @@ tf::Routine StepTransition(tf::Ref<Menu> menu, float total, std::function<void(d
     const double start = tf::Time::unscaledTimeAsDouble();
     for (;;) {
         if (!menu) co_return;
-        const double elapsed = tf::Time::unscaledTimeAsDouble() - start;
+        // Reduced motion: the same transition, run faster.
+        const double speed = tf::Accessibility::reducedMotion ? tf::Accessibility::kReducedMotionSpeed : 1.0;
+        const double elapsed = (tf::Time::unscaledTimeAsDouble() - start) * speed;
         if (elapsed < total) {
             step(elapsed);
             co_await tf::Wait::NextFrame();

@@ -1,6 +1,7 @@
 // Camera shakes: envelopes on game time, the composed view, and shakes ending exactly on zero.
 #include "tests/MorvalenTools/camera/ManagerRig.h"
 
+#include "engine/core/Accessibility.h"
 #include "engine/core/Time.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -175,6 +176,20 @@ TEST_F(ShakeTest, RunsOnGameTime) {
     EXPECT_TRUE(CameraManager::Shakes.empty());
     shake->Stop();  // already ended: no effect
     EXPECT_TRUE(shake->IsDone());
+}
+
+// Reduced motion: the shake runs its course, but the view never moves.
+TEST_F(ShakeTest, ReducedMotionLeavesTheViewStill) {
+    tf::Accessibility::Set(true, false, false);
+    auto shake = CameraManager::ShakePlay(Smooth::Constant, Noise::Sin, {1, 1, 0}, {3, 3, 0}, 10, 0.5f);
+    rig.runner.RunFor(0.2f);
+    EXPECT_FALSE(camera()->hasWorldToCameraOverride());
+    rig.runner.RunFor(0.4f);
+    EXPECT_TRUE(shake->IsDone());
+    tf::Accessibility::Set(false, false, false);
+    CameraManager::ShakePlay(Smooth::Constant, Noise::Sin, {1, 1, 0}, {3, 3, 0}, 10, 0.5f);
+    rig.runner.RunFor(0.2f);
+    EXPECT_TRUE(camera()->hasWorldToCameraOverride()) << "the default look shakes";
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(SaveMasterTest, FirstRunWritesTheExactDefaultFiles) {
     EXPECT_EQ(Read("user.save"),
               R"({"_version":1,"saveConfig":{"directoryMode":0,"directory":"","fileName":"user","fileExtension":"save"},"SessionCount":1,)"
               R"("LastTimePlayed":{"sDate":")" + user->LastTimePlayed.sDate +
-                  R"("},"GameOptions":{"IsSoundMuted":false,"IsMusicMuted":false,"HapticsEnabled":true}})");
+                  R"("},"GameOptions":{"IsSoundMuted":false,"IsMusicMuted":false,"HapticsEnabled":true,"Language":"","ReducedMotion":false,"HighContrastSeams":false,"LargerText":false}})");
 }
 
 TEST_F(SaveMasterTest, ABadFileResetsOnlyItsOwnSave) {

@@ -40,7 +40,7 @@ TEST_F(UserSaveTest, FirstStartWritesTheSessionAndTheDate) {
     const std::string text = tf::test::ReadFile(dir.File("user.save"));
     const std::string head =
         R"({"_version":1,"saveConfig":{"directoryMode":0,"directory":"","fileName":"user","fileExtension":"save"},"SessionCount":1,"LastTimePlayed":{"sDate":")";
-    const std::string tail = R"("},"GameOptions":{"IsSoundMuted":false,"IsMusicMuted":false,"HapticsEnabled":true}})";
+    const std::string tail = R"("},"GameOptions":{"IsSoundMuted":false,"IsMusicMuted":false,"HapticsEnabled":true,"Language":"","ReducedMotion":false,"HighContrastSeams":false,"LargerText":false}})";
     ASSERT_GT(text.size(), head.size() + tail.size());
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);

@@ -37,7 +37,7 @@ TEST_F(GameOptionsServiceTest, TogglesReturnTheNewValueAndSaveEachTime) {
     Start();
     EXPECT_FALSE(GameOptionsService::IsMusicMuted());
     EXPECT_TRUE(GameOptionsService::ToggleMusic());
-    EXPECT_NE(UserFile().find("\"GameOptions\":{\"IsSoundMuted\":false,\"IsMusicMuted\":true,\"HapticsEnabled\":true}"),
+    EXPECT_NE(UserFile().find("\"GameOptions\":{\"IsSoundMuted\":false,\"IsMusicMuted\":true,\"HapticsEnabled\":true,"),
               std::string::npos)
         << UserFile();
     EXPECT_FALSE(GameOptionsService::ToggleMusic());
