@@ -287,7 +287,7 @@
           showProgress();
           loading.classList.add('done');
           laterLevels();
-          for (const f of ['./', 'page.js', 'tileforge.js', 'manifest.webmanifest', 'bundles.json', 'loading.png',
+          for (const f of ['./', 'page.js', 'strings.js', 'tileforge.js', 'manifest.webmanifest', 'bundles.json', 'loading.png',
                            'icons/icon-192.png', 'icons/icon-512.png']) keepFetched(f);
         }
         keepAwake(false);
