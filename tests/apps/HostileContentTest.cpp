@@ -57,20 +57,6 @@ void EditJson(const fs::path& file, const std::function<void(Json&)>& edit) {
     edit(j);
     Write(file, j.dump(1));
 }
-std::uint32_t BigU32(const std::string& s, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
-}
-void PutBigU32(std::string& s, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (24 - 8 * i));
-}
-// The offset and length of a font's table.
-std::pair<std::size_t, std::size_t> FontTable(const std::string& font, const char* tag) {
-    const std::size_t tables = (std::uint8_t(font[4]) << 8) | std::uint8_t(font[5]);
-    for (std::size_t i = 0; i < tables; ++i)
-        if (font.compare(12 + 16 * i, 4, tag) == 0) return {BigU32(font, 12 + 16 * i + 8), BigU32(font, 12 + 16 * i + 12)};
-    return {0, 0};
-}
 std::string Gltf(const Json& j) { return j.dump(); }
 
 struct Mutation {
@@ -83,7 +69,7 @@ struct Mutation {
 
 void PrintTo(const Mutation& m, std::ostream* out) { *out << m.name; }
 
-const char* kFont = "Art/Fonts/Quicksand-Bold.ttf";
+const char* kFontAtlas = "Art/Fonts/Quicksand-Bold.atlas.png";
 
 std::vector<Mutation> Mutations() {
     return {
@@ -175,25 +161,12 @@ std::vector<Mutation> Mutations() {
              Write(r / "Scenes/Level01.scene.json", scene);
          },
          "Scenes/Level01.scene.json", "nested deeper than 256 levels"},
-        {"FontCut",
-         [](const fs::path& r, const fs::path&) { Write(r / kFont, Bytes(r / kFont).substr(0, 40000)); },
-         kFont, "not a font"},
-        {"FontTableOffsetPastTheEnd",
+        {"FontAtlasCut",  // faces are baked at build time: what the game reads of a font is its atlas
          [](const fs::path& r, const fs::path&) {
-             std::string font = Bytes(r / kFont);
-             for (std::size_t i = 0; i < 17; ++i)
-                 if (font.compare(12 + 16 * i, 4, "loca") == 0) PutBigU32(font, 12 + 16 * i + 8, 0x7FFFFF00);
-             Write(r / kFont, font);
+             const std::string png = Bytes(r / kFontAtlas);
+             Write(r / kFontAtlas, png.substr(0, png.size() / 2));
          },
-         kFont, "loca: the table runs past the end of the file"},
-        {"FontGarbageInGlyf",
-         [](const fs::path& r, const fs::path&) {
-             std::string font = Bytes(r / kFont);
-             auto [offset, length] = FontTable(font, "glyf");
-             for (std::size_t i = 0; i < length; ++i) font[offset + i] = static_cast<char>(0xF7 ^ (i * 37));
-             Write(r / kFont, font);
-         },
-         kFont, "not a font (glyf: glyph"},
+         kFontAtlas, "not a readable picture"},
         {"OggSaysItLasts2Pow31Samples",
          [](const fs::path& r, const fs::path&) {
              std::string ogg = Bytes(r / "Audio/Hit.ogg");
