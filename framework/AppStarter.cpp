@@ -54,7 +54,7 @@ void AppStarter::ResetStatics() {
 void AppStarter::Start() {
     // The engine's own share of the start-up: everything before the splash's first frame.
     tf::Log::Infof("[FRAMEWORK] Start scene's first frame {:.0f} ms after launch", MillisecondsSinceLaunch());
-    Initialise(false);
+    Initialise(SkipSplash);
 }
 
 void AppStarter::Initialise(bool skipSplashScreen) {

@@ -37,6 +37,9 @@ public:
     static const StartUpWork& GetStartUpWork() { return _startUpWork; }
 
     static inline bool AreServicesLoaded = false;
+    // Set before the first frame when the title was already shown (the browser page's own loading
+    // screen): the main sequence starts at once, with no splash. Kept across engine runs.
+    static inline bool SkipSplash = false;
     static const PlayerContextInfo& PlayerContext() { return _playerContext; }
 
     static void LoadModules(const AppStartConfig& config);

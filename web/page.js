@@ -274,7 +274,9 @@
   let ready = false;
   window.Module = {
     canvas: canvas,
-    arguments: ['--data', dataDir, '--content', '/_Game', '--window', width + 'x' + height, '--safe-area', insets, ...extra],
+    // The page's loading screen is the title: the game starts without its splash.
+    arguments: ['--data', dataDir, '--content', '/_Game', '--window', width + 'x' + height, '--safe-area', insets, '--no-splash',
+                ...extra],
     print: (text) => {
       if (/\bReady to play$/.test(text)) {
         // The start menu waits for the first tap: it is drawn under the loading screen, which fades.
@@ -285,7 +287,7 @@
           showProgress();
           loading.classList.add('done');
           laterLevels();
-          for (const f of ['./', 'page.js', 'tileforge.js', 'manifest.webmanifest', 'bundles.json', 'loading.png',
+          for (const f of ['./', 'page.js', 'strings.js', 'tileforge.js', 'manifest.webmanifest', 'bundles.json', 'loading.png',
                            'icons/icon-192.png', 'icons/icon-512.png']) keepFetched(f);
         }
         keepAwake(false);

@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     cli.Option("replay-input", "FILE", "play the touches recorded in FILE back (use the same --seed)");
     cli.Option("audio-log", "FILE", "write every sound started (time, ID, channel, volume) to FILE");
     cli.Option("autoplay", "", "the puzzle bot plays, through the same touch path as a finger");
+    cli.Option("no-splash", "", "start without the title card (the browser page shows its own loading screen)");
     cli.Option("autoplay-skill", "P", "with --autoplay: the bot's skill from 0 (slow and clumsy) to 1 (default)");
     cli.Option("autoplay-profile", "NAME", "with --autoplay: play like this kind of player: new, median or expert");
     cli.Option("level", "N", "start on level N (the saved level becomes N - 1; best with a fresh --data folder)");
@@ -309,6 +310,7 @@ int main(int argc, char** argv) {
 
     if (tf::DebugPanel::kInDevelopmentBuild || cli.Has("debug-panel")) tf::DebugPanel::Attach(runner.loop());
     if (safeArea) tf::Screen::SetSafeAreaInsets((*safeArea)[0], (*safeArea)[1], (*safeArea)[2], (*safeArea)[3]);
+    MorvalenFramework::AppStarter::SkipSplash = cli.Has("no-splash");
     runner.loop().RunBootHooks();
     if (cli.Has("show-saves")) return Game::ShowSaves(std::cout);
     if (cli.Has("check-content")) {

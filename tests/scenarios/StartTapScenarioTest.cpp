@@ -1,8 +1,10 @@
 // The start menu's first tap, however early: a tap on the frame "Ready to play" is logged, or on any
 // of the frames while the menu fades in, starts the level (the character runs) and takes the menu
-// away, exactly as a tap on the fully shown menu does.
+// away, exactly as a tap on the fully shown menu does. Started with no splash (the browser page showed
+// its own loading screen), the level's loading begins on the start scene's first frame.
 #include "_Game/Menus/MenuStart.h"
 #include "_Game/combat/Player.h"
+#include "framework/AppStarter.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
@@ -42,6 +44,26 @@ TEST(StartTap, TheFirstTapStartsTheLevelFromTheMomentTheMenuAppears) {
         EXPECT_NE(player->State(), Game::Scripts::Combat::PlayerState::Idle) << "the character never set off";
         EXPECT_EQ(log.Count(tf::LogLevel::Error), 0);
     }
+}
+
+TEST(StartTap, WithoutTheSplashTheLevelLoadsFromTheFirstFrame) {
+    int frames[2] = {};
+    for (bool skip : {false, true}) {
+        tf::test::TempDir dir;
+        tf::LogCapture log;
+        tf::EngineRunner runner{tf::EngineConfig{.screenWidth = 540, .screenHeight = 960, .dataPath = dir.path()}};
+        MorvalenFramework::AppStarter::SkipSplash = skip;
+        runner.loop().RunBootHooks();
+        ASSERT_NE(tf::FileSceneSource::LoadStartScene(), nullptr);
+        const int from = runner.framesRun();
+        ASSERT_TRUE(runner.RunUntil([&] { return log.Count(tf::LogLevel::Info, "Game Load") > 0; }, 300));
+        frames[skip] = runner.framesRun() - from;
+        MorvalenFramework::AppStarter::SkipSplash = false;
+        ASSERT_TRUE(runner.RunUntil([&] { return log.Count(tf::LogLevel::Info, "Ready to play") > 0; }, 1500));
+        EXPECT_EQ(log.Count(tf::LogLevel::Error), 0);
+    }
+    EXPECT_LE(frames[1], 5) << "the level waited for a splash";
+    EXPECT_GE(frames[0], 55) << "the one-second splash was cut short";
 }
 
 }  // namespace
