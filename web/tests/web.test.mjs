@@ -334,7 +334,7 @@ test('a second visit starts with the network off, from the service worker', asyn
   }
 });
 
-test('?lang=de plays in German: the page's own texts and the game's', async () => {
+test('?lang=de plays in German: the page\'s own texts and the game\'s', async () => {
   const from = lines.length;
   await loadToStartMenu('?lang=de');
   await waitForLine(/\[Strings\] Language: de$/, { after: from, timeout: 10000 });
@@ -345,7 +345,7 @@ test('?lang=de plays in German: the page's own texts and the game's', async () =
   await page.screenshot({ path: path.join(shots, 'start-menu-de.png') });
 });
 
-test('without ?lang the browser's language is the game's', async () => {
+test('without ?lang the browser\'s language is the game\'s', async () => {
   const japanese = await browser.newContext({ ...phone, locale: 'ja-JP' });
   try {
     const p = await japanese.newPage();
