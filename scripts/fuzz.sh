@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs every
-# fuzz target in turn within one time budget shared by all of them (default 240 s in all). Fails on any
-# crash, leak or sanitizer report.
-#   scripts/fuzz.sh [TOTAL_SECONDS]    BUILD_DIR=... to build elsewhere than build/fuzz
+# fuzz target. Fails on any crash, leak, out-of-memory or sanitizer report.
+#   scripts/fuzz.sh --ci              what CI runs: each target a fixed number of runs from a fixed seed
+#                                     over the committed corpus (fuzz/corpus/<target>), nothing kept; the
+#                                     same commit gives the same verdict every time
+#   scripts/fuzz.sh [TOTAL_SECONDS]   looking for new faults: random seeds, one time budget shared by all
+#                                     targets (default 240 s), what the fuzzer finds kept in build/fuzz
+#   BUILD_DIR=... to build elsewhere than build/fuzz; JOBS=... build jobs (default 6)
+#
+# A find (a crash-*, oom-* or timeout-* file the fuzzer wrote into the build folder): fix the reader,
+# then commit the input as a regression seed, named for what it did, so CI replays it on every commit:
+#   cp build/fuzz/crash-1234abcd fuzz/corpus/fuzz_png/regression-what-it-did
 set -euo pipefail
-total="${1:-240}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build/fuzz}"
-# target:max_len. Readers whose faults need big or deep input (nesting, many fingers, long lists) get
-# room for it; the others keep libFuzzer's small inputs, which it explores faster.
-targets=(fuzz_json_overwrite:262144 fuzz_binary_overwrite:65536 fuzz_scene_loader:262144 save_fuzz:65536
-         fuzz_input_recording:1048576 fuzz_png:262144 fuzz_settings_assets:262144
-         fuzz_gltf:1048576 fuzz_animator_controller:262144 fuzz_audio_wav:262144)
-names=("${targets[@]%%:*}")
+ci=0
+total=240
+if [ "${1:-}" = "--ci" ]; then ci=1; else total="${1:-240}"; fi
+# target:max_len:ci_runs. Readers whose faults need big or deep input (nesting, many fingers, long lists)
+# get room for it; the others keep libFuzzer's small inputs, which it explores faster. The CI run counts
+# are sized so that the whole --ci stage stays near 120 s on two cores (a run of a slow reader costs
+# more than one of a fast one).
+targets=(fuzz_json_overwrite:262144:60000 fuzz_binary_overwrite:65536:60000 fuzz_scene_loader:262144:20000
+         save_fuzz:65536:20000 fuzz_input_recording:1048576:20000 fuzz_png:262144:20000
+         fuzz_settings_assets:262144:20000 fuzz_gltf:1048576:10000 fuzz_animator_controller:262144:20000
+         fuzz_audio_wav:262144:60000 fuzz_audio_ogg:262144:3000 fuzz_font:262144:2000
+         fuzz_level_sequence:65536:20000 fuzz_ad_settings:65536:20000)
+names=()
+for entry in "${targets[@]}"; do names+=("${entry%%:*}"); done
 
 cd "$root"
 cmake --preset fuzz -B "$build" >/dev/null
@@ -22,24 +37,36 @@ status=0
 start=$SECONDS
 left=${#targets[@]}
 for entry in "${targets[@]}"; do
-  t="${entry%%:*}"
-  max_len="${entry##*:}"
-  # What is left of the budget, shared by the targets still to run (a target that stops early gives
-  # its time to the next ones).
-  remaining=$(( total - (SECONDS - start) ))
-  seconds=$(( remaining / left ))
-  (( seconds < 1 )) && seconds=1
-  left=$(( left - 1 ))
-  work="$build/fuzz-corpus/$t"       # what the fuzzer finds; the committed seeds stay untouched
-  mkdir -p "$work"
-  echo "== $t: ${seconds} s, inputs up to ${max_len} bytes"
+  IFS=: read -r t max_len runs <<<"$entry"
   seeds=()
   [ -d "$root/fuzz/corpus/$t" ] && seeds=("$root/fuzz/corpus/$t")
-  if ! (cd "$build" && "$build/fuzz/$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-          -rss_limit_mb=2048 -print_final_stats=1 "$work" "${seeds[@]}"); then
-    echo "!! $t failed (the crashing input is in $build)" >&2
+  if (( ci )); then
+    # Mutations of the committed seeds only, from seed 1, in one process: the same inputs every time.
+    # A fresh empty folder takes what the run would add, so nothing carries over between runs.
+    work="$build/fuzz-ci/$t"
+    rm -rf "$work" && mkdir -p "$work"
+    echo "== $t: ${runs} runs from seed 1, inputs up to ${max_len} bytes"
+    args=(-seed=1 -runs="$runs" -max_len="$max_len" -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=30
+          -print_final_stats=1)
+  else
+    remaining=$(( total - (SECONDS - start) ))   # shared by the targets still to run
+    seconds=$(( remaining / left ))
+    (( seconds < 1 )) && seconds=1
+    left=$(( left - 1 ))
+    work="$build/fuzz-corpus/$t"       # what the fuzzer finds; the committed seeds stay untouched
+    mkdir -p "$work"
+    echo "== $t: ${seconds} s, inputs up to ${max_len} bytes"
+    args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024
+          -print_final_stats=1)
+  fi
+  if ! (cd "$build" && "$build/fuzz/$t" "${args[@]}" "$work" "${seeds[@]}"); then
+    echo "!! $t failed (the input is in $build; see the top of scripts/fuzz.sh to keep it as a seed)" >&2
     status=1
   fi
 done
-echo "fuzzing took $(( SECONDS - start )) s of a ${total} s budget"
+if (( ci )); then
+  echo "fuzzing (fixed runs) took $(( SECONDS - start )) s"
+else
+  echo "fuzzing took $(( SECONDS - start )) s of a ${total} s budget"
+fi
 exit $status

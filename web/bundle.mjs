@@ -1,8 +1,7 @@
 // Packs the game's content for the page in three bundles:
-//   start.pack   what the start menu and level 1 read (a level's data names every weapon it may deal,
-//                and loading it reads them all)
-//   levels.pack  what only later levels read (their scenes, enemies and props), fetched in the
-//                background once the start menu shows
+//   start.pack   what the start menu and level 1 read up to its first picture
+//   levels.pack  what later pictures and later levels read (weapons, their pictures and models, the
+//                levels' scenes, enemies and props), fetched in the background once the start menu shows
 //   dev.pack     the galleries and test scenes, fetched only when ?scene= asks for one (what they
 //                read besides stays in the start bundle: code may read it too)
 // Which bundle a file goes to follows the references between content files (asset paths in JSON); a
@@ -19,6 +18,10 @@ const EXTENSIONS = ['', '.json', '.prefab.json', '.scene.json', '.png', '.glb', 
 // The scenes a player meets first; every other level scene is a later level's.
 const START_SCENES = ['Scenes/Start.scene.json', 'Scenes/Level01.scene.json'];
 const LEVEL_SCENE = /^Scenes\/Level\d+\.scene\.json$/;
+// A level's weapons are read when dealt. A fresh save's level 1 deals the first weapon of each group
+// in turn: the first with the start menu, the second no sooner than its first fight, seconds after
+// the tap, by when the level bundle is in.
+const START_PICTURES = 1;
 
 export function plan(content) {
   const files = [];
@@ -37,13 +40,14 @@ export function plan(content) {
     for (const ext of EXTENSIONS) if (known.has(s + ext)) return s + ext;
     return null;
   };
-  // A file's references: every JSON string naming a content file.
-  const refs = new Map();
+  // A file's references: every JSON string naming a content file; a puzzle's weapon lists apart, as
+  // they are read only when dealt (group by group, in order).
+  const refs = new Map(), dealt = new Map();
   for (const f of files) {
     if (!f.endsWith('.json')) continue;
     let doc;
     try { doc = JSON.parse(fs.readFileSync(path.join(content, f), 'utf8')); } catch { continue; }
-    const all = new Set();
+    const all = new Set(), groups = [];
     const visit = (v) => {
       if (typeof v === 'string') {
         const hit = v.includes('/') ? resolve(v) : null;
@@ -51,11 +55,16 @@ export function plan(content) {
       } else if (Array.isArray(v)) {
         v.forEach(visit);
       } else if (v && typeof v === 'object') {
-        Object.values(v).forEach(visit);
+        for (const [k, x] of Object.entries(v)) {
+          if (k === 'weaponsSequenceGroups' && Array.isArray(x))
+            groups.push(...x.map((g) => ((g && g.list) || []).map((w) => resolve(String(w))).filter(Boolean)));
+          else visit(x);
+        }
       }
     };
     visit(doc);
     refs.set(f, all);
+    if (groups.length) dealt.set(f, groups);
   }
 
   // Everything reachable from `roots`; scenes are entered only as roots.
@@ -73,15 +82,22 @@ export function plan(content) {
   };
   const referenced = new Set();
   for (const s of refs.values()) for (const r of s) referenced.add(r);
+  for (const groups of dealt.values()) for (const g of groups) for (const r of g) referenced.add(r);
   const scenes = files.filter((f) => f.startsWith('Scenes/'));
   const laterLevels = scenes.filter((f) => LEVEL_SCENE.test(f) && !START_SCENES.includes(f));
   const devScenes = scenes.filter((f) => !LEVEL_SCENE.test(f) && !START_SCENES.includes(f));
 
-  const start = closure([...START_SCENES.filter((f) => known.has(f)),
-                         ...files.filter((f) => !f.startsWith('Scenes/') && (!referenced.has(f) || f.startsWith('Resources/')))]);
+  const startRoots = [...START_SCENES.filter((f) => known.has(f)),
+                      ...files.filter((f) => !f.startsWith('Scenes/') && (!referenced.has(f) || f.startsWith('Resources/')))];
+  const first = closure(startRoots);
+  const firstWeapons = [];
+  for (const f of first)
+    for (const group of (dealt.get(f) || []).slice(0, START_PICTURES)) if (group[0]) firstWeapons.push(group[0]);
+  const start = closure([...startRoots, ...firstWeapons]);
   // The data files are small: they all start.
   for (const f of files) if (f.startsWith('Data/')) start.add(f);
-  const levels = new Set([...closure(laterLevels)]
+  const allWeapons = [...dealt.values()].flat(2);
+  const levels = new Set([...closure([...laterLevels, ...allWeapons])]
     .filter((f) => !start.has(f)));
   const dev = new Set([...devScenes, ...files.filter((f) => /^Data\/Puzzle\/(Arena|Sandbox)\.json$/.test(f))]);
   // What neither the levels nor the galleries alone read stays with the start.

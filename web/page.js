@@ -2,7 +2,8 @@
 // loading look) from the first paint until the start menu is drawn under it; fetches the module and the
 // content bundles itself, keeping what it fetched in the service worker's cache (web/bundle.mjs: the
 // start bundle before main, later levels in the background once the start menu shows, the galleries
-// only for ?scene=); mounts the saves folder on IndexedDB before the game starts, writes it back whenever
+// only for ?scene=); pauses while the WebGL context is lost and has the engine upload everything
+// again when it is back; mounts the saves folder on IndexedDB before the game starts, writes it back whenever
 // the game asks, and reopens and rewrites it when the browser closed or deleted it; draws at most 2
 // pixels per CSS pixel (?dpr=N to force); passes the screen's size and safe-area insets; pauses behind
 // a "turn your phone" screen in landscape; keeps the screen awake during a level; starts the sound on
@@ -366,17 +367,18 @@
     onAbort: (what) => fail(TEXT.stopped(what)),
   };
 
-  // A lost WebGL context: the saves are written at once; when the browser gives the context back the
-  // page starts again from them.
+  // A lost WebGL context: the game waits (its saves written at once); when the browser gives the
+  // context back the engine uploads its textures, meshes and shaders again and plays on.
   canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault();
+    if (!running) return;
     if (Module.FS) flushData();
-    Module.pauseMainLoop && Module.pauseMainLoop();
+    Module.pauseMainLoop();
   });
   canvas.addEventListener('webglcontextrestored', () => {
-    const reload = () => location.reload();
-    if (window.tfFlushing && window.tfFlushing()) setTimeout(reload, 200);
-    else reload();
+    if (!running) return;
+    Module._tf_graphics_restored();
+    if (!landscape.matches) Module.resumeMainLoop();
   });
 
   performance.mark('tf-script');

@@ -31,7 +31,8 @@ function choose(file, accept, done) {
   next(0);
 }
 
-export function serve(folder, port, { tls = null, host = '127.0.0.1' } = {}) {
+// `sent`, when given, hears of every file sent: (path, bytes of the body as sent, encoding or null).
+export function serve(folder, port, { tls = null, host = '127.0.0.1', sent = null } = {}) {
   const root = path.resolve(folder);
   const handler = (req, res) => {
     const url = new URL(req.url, 'http://localhost');
@@ -48,7 +49,7 @@ export function serve(folder, port, { tls = null, host = '127.0.0.1' } = {}) {
     if (/\.(br|gz)$/.test(file)) { res.writeHead(404).end('not found'); return; }
     choose(file, req.headers['accept-encoding'], (hit) => {
       if (!hit) { res.writeHead(404).end('not found'); return; }
-      const [sent, st, encoding] = hit;
+      const [file_, st, encoding] = hit;
       const etag = `"${st.size.toString(36)}-${Math.floor(st.mtimeMs).toString(36)}${encoding ? '-' + encoding : ''}"`;
       const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                         'Cache-Control': 'no-cache', 'ETag': etag, 'Vary': 'Accept-Encoding' };
@@ -57,7 +58,8 @@ export function serve(folder, port, { tls = null, host = '127.0.0.1' } = {}) {
       headers['Content-Length'] = st.size;
       res.writeHead(200, headers);
       if (req.method === 'HEAD') { res.end(); return; }
-      fs.createReadStream(sent).pipe(res);
+      if (sent) sent(url.pathname, st.size, encoding);
+      fs.createReadStream(file_).pipe(res);
     });
   };
   const server = tls ? https.createServer({ key: fs.readFileSync(tls.key), cert: fs.readFileSync(tls.cert) }, handler)

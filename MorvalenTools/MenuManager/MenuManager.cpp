@@ -80,7 +80,12 @@ void MenuManager::Awake() {
         }
     }
 
-    // A manager that is not persistent stays in the scene it was made in and is unloaded with it.
+    // A manager that is not persistent belongs to the active scene, and is unloaded with it (and its
+    // menus, which are its children).
+    if (!_persistent) {
+        tf::Scene* active = tf::SceneManager::GetActiveScene();
+        if (active && gameObject()->scene() != active) tf::MoveGameObjectToScene(gameObject(), active);
+    }
     LogMenuPrefabs(false);
 }
 
@@ -120,13 +125,41 @@ std::vector<Menu*> MenuManager::InInvisibleModeMenus() const {
     return Filter(MenusAsList(), [](Menu* m) { return m->InInvisibleList(); });
 }
 
-void MenuManager::RegisterMenuPrefab(tf::AssetRef<tf::Prefab> prefab) {
+namespace {
+std::string NameList(const std::vector<tf::AssetRef<tf::Prefab>>& prefabs) {
+    std::string out;
+    for (const auto& p : prefabs) {
+        if (!p) continue;
+        std::string name(p->root().Find("name").AsString());
+        if (name.empty()) {
+            name = p.path();
+            if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+        }
+        out += " " + name + ",";
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+}  // namespace
+
+void MenuManager::RegisterNewMenuPrefab(tf::AssetRef<tf::Prefab> prefab) {
     tf::Prefab* p = prefab.get();
     if (!p) return;
     std::string id = TemplateMenuID(*p);
     if (id.empty()) return;
+    const std::string name = NameList({prefab}).substr(1);
+    auto known = [p](const std::vector<tf::AssetRef<tf::Prefab>>& list) {
+        for (const auto& entry : list)
+            if (entry.get() == p) return true;
+        return false;
+    };
+    if (known(_menusPrefabs) || known(_registeredMenusPrefabs)) {
+        tf::Log::Info("New menu prefab " + name + " is already registered!");
+        return;
+    }
     _registeredMenusPrefabs.push_back(std::move(prefab));
     _menusPrefabsDictionary[id] = p;
+    tf::Log::Info("New menu prefab " + name + " registered successfully!");
 }
 
 tf::Prefab* MenuManager::GetMenuPrefab(const std::string& id) const {
@@ -395,22 +428,6 @@ void MenuManager::MenuWasDisabled(Menu* menu) {
 void MenuManager::OnFeedbackAdded() { CountUp(); }
 void MenuManager::OnFeedbackRemoved() { CountDown(); }
 
-namespace {
-std::string NameList(const std::vector<tf::AssetRef<tf::Prefab>>& prefabs) {
-    std::string out;
-    for (const auto& p : prefabs) {
-        if (!p) continue;
-        std::string name(p->root().Find("name").AsString());
-        if (name.empty()) {
-            name = p.path();
-            if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-        }
-        out += " " + name + ",";
-    }
-    if (!out.empty()) out.pop_back();
-    return out;
-}
-}  // namespace
 
 void MenuManager::LogMenuPrefabs(bool addRegistered) const {
     tf::Log::Info("MenuManager uses menus :" + NameList(_menusPrefabs));

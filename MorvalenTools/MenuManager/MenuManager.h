@@ -73,7 +73,7 @@ public:
     std::vector<Menu*> InInvisibleModeMenus() const;
 
     // Registers a template at run time (its menu is then created on demand like an authored one).
-    void RegisterMenuPrefab(tf::AssetRef<tf::Prefab> prefab);
+    void RegisterNewMenuPrefab(tf::AssetRef<tf::Prefab> prefab);
     tf::Prefab* GetMenuPrefab(const std::string& id) const;
 
     Menu* GetMenu(const std::string& name);

@@ -14,7 +14,7 @@ AutoAdsMenu* AutoAdsMenu::Instance() {
     if (!manager) return nullptr;
     const std::string id = Menus::MenuManager::GetMenuID<AutoAdsMenu>();
     if (!manager->Find(id) && !manager->GetMenuPrefab(id))
-        manager->RegisterMenuPrefab(tf::AssetRef<tf::Prefab>(std::string(TEMPLATE)));
+        manager->RegisterNewMenuPrefab(tf::AssetRef<tf::Prefab>(std::string(TEMPLATE)));
     return manager->GetMenu<AutoAdsMenu>();
 }
 

@@ -1,5 +1,7 @@
 #include "MorvalenTools/audio/AudioData.h"
 
+#include "engine/reflect/FieldChecks.h"
+
 #include "engine/core/Random.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -71,6 +73,16 @@ std::shared_ptr<tf::AudioClip> AudioData::GetRandomAudioClipWithoutRepetition() 
     if (_previousAudioClip.asset()) _availableAudioClips.push_back(_previousAudioClip);
     _previousAudioClip = clip;
     return clip.asset();
+}
+
+void AudioData::Validate(std::vector<std::string>& problems) {
+    tf::KeepEnumInRange(problems, "channel", channel, Channels::SFX, Channels::Music, Channels::SFX);
+    tf::KeepEnumInRange(problems, "shuffleMode", shuffleMode, ShuffleModes::Order, ShuffleModes::RandomWithoutRepetitions,
+                        ShuffleModes::Order);
+    tf::KeepInRange(problems, "pitch", pitch, 0.05f, 4.f);
+    tf::KeepInRange(problems, "volume", volume, 0.f, 1.f);
+    tf::KeepInRange(problems, "volumeRatio", volumeRatio, 0.f, 1.f);
+    tf::KeepInRange(problems, "spatialBlend", spatialBlend, 0.f, 1.f);
 }
 
 }  // namespace MorvalenTools::AudioManager

@@ -57,6 +57,10 @@ public:
     }
     TF_VISIT_FIELDS
 
+    // A channel or shuffle mode the manager does not know, or a pitch, volume or blend it cannot play,
+    // is a content problem (and put back in range).
+    void Validate(std::vector<std::string>& problems);
+
     // Starts the clip choice again (also done when the asset loads).
     void ResetChoice();
     void OnLoaded() override { ResetChoice(); }

@@ -2,6 +2,7 @@
 
 #include "MorvalenTools/MenuManager/SafeArea.h"
 #include "engine/app/EngineLoop.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 
 #include <algorithm>
@@ -78,6 +79,12 @@ const ScreenLayout::Frame& ScreenLayout::Current() {
     const Frame next = Compute(in);
     const bool changed = !(next == c.frame);
     c.frame = next;
+    if (first || changed) {
+        const auto& p = c.frame.puzzle;
+        const auto& w = c.frame.world;
+        tf::Log::Infof("[Layout] screen {}x{}, puzzle {},{} {}x{}, world {},{} {}x{}", c.frame.screen.width,
+                       c.frame.screen.height, p.x, p.y, p.width, p.height, w.x, w.y, w.width, w.height);
+    }
     if (changed && !first) Changed().Invoke();
     return c.frame;
 }

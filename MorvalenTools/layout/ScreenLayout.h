@@ -15,7 +15,8 @@
 //   const ScreenLayout::Frame& f = ScreenLayout::Current();
 //   f.world.Contains(camera->WorldToScreenPoint(head));
 //   EventToken t = ScreenLayout::Changed().Add([] { ... });   // raised by the first read after a change
-// Compute() is the pure function behind Current(), for tests and tools.
+// Compute() is the pure function behind Current(), for tests and tools. Each new answer is logged once:
+// "[Layout] screen 1170x2532, puzzle 96,186 978x978, world 35,1199 1100x1049" (pixels, from the bottom left).
 #pragma once
 
 #include "engine/core/Event.h"

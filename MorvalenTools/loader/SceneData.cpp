@@ -3,15 +3,43 @@
 #include "MorvalenTools/core/CoroutineService.h"
 #include "MorvalenTools/loader/LoaderManager.h"
 #include "MorvalenTools/loader/SceneContent.h"
+#include "engine/assets/BuildSettings.h"
+#include "engine/assets/ContentCheck.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace MorvalenTools::LoaderManager {
+
+namespace {
+// A level whose build index is no scene of the build would leave the game on its loading screen: the
+// check follows the index as the loader will, and names the scene the index gives when it disagrees.
+void CheckSceneReference(tf::Asset& asset, std::vector<std::string>& problems) {
+    auto* data = dynamic_cast<SceneData*>(&asset);
+    if (!data) return;
+    const SceneReference& ref = data->GetSceneReference();
+    auto build = tf::Resources::Load<tf::BuildSettings>("BuildSettings");
+    const int count = build ? static_cast<int>(build->scenes.size()) : 0;
+    if (count == 0) return;  // an empty or missing build list is a problem of its own
+    if (ref.sceneBuildIndex < 0 || ref.sceneBuildIndex >= count) {
+        problems.push_back(fmt::format("_sceneReference.sceneBuildIndex: {} is not a scene of the build "
+                                       "(Resources/BuildSettings.json lists {})", ref.sceneBuildIndex, count));
+        return;
+    }
+    const std::string file = tf::BuildSettings::SceneFileOf(build->scenes[static_cast<std::size_t>(ref.sceneBuildIndex)]);
+    if (!ref.sceneName.empty() && ref.sceneName != tf::BuildSettings::SceneNameOf(file))
+        problems.push_back(fmt::format("_sceneReference.sceneBuildIndex: {} is the scene {}, not {}", ref.sceneBuildIndex,
+                                       file, ref.sceneName));
+}
+[[maybe_unused]] const bool kSceneRule = (tf::AddContentRule(&CheckSceneReference), true);
+}  // namespace
 
 TF_REGISTER_TYPE(SceneData, "SceneData", "MorvalenTools.LoaderManager.SceneData");
 

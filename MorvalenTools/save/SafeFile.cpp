@@ -49,7 +49,17 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+SafeFile::MidWriteHook g_midWrite = nullptr;
+}
+
+void SafeFile::SetMidWriteHook(MidWriteHook hook) { g_midWrite = hook; }
+
 bool SafeFile::Write(const std::string& path, std::string_view bytes, std::string& error) {
+    if (tf::DataFolder::readOnly()) {
+        error = "the data folder is read-only for this command";
+        return false;
+    }
     const std::string temp = TempPathOf(path);
     // A fresh file, never whatever stands at the temporary's name (a link there must not be followed).
     ::unlink(temp.c_str());
@@ -60,6 +70,7 @@ bool SafeFile::Write(const std::string& path, std::string_view bytes, std::strin
     }
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     int err = errno;
+    if (ok && g_midWrite) g_midWrite();
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;

@@ -21,6 +21,11 @@ public:
     static bool Exists(const std::string& path);
     // The temporary file a write goes through.
     static std::string TempPathOf(const std::string& path) { return path + ".tmp"; }
+
+    // For crash tests: called inside every write once the bytes are in the temporary file and before it
+    // replaces the file (a test stops the process there to kill it at that exact point).
+    using MidWriteHook = void (*)();
+    static void SetMidWriteHook(MidWriteHook hook);
 };
 
 }  // namespace MorvalenTools::Core::Save

@@ -110,8 +110,31 @@ void SaveData::OnAfterLoad() {
     if (FileConfiguration* config = SaveConfigField()) KeepAuthoredFileConfig(*config);
 }
 
+namespace {
+// The authored location, kept inside the data folder: a full path, an absolute folder or one that
+// climbs out becomes the data folder itself, and a file name keeps only its last part.
+FileConfiguration InsideDataFolder(const FileConfiguration& authored) {
+    const fs::path folder = fs::path(authored.directory).lexically_normal();
+    const bool climbs = !folder.empty() && *folder.begin() == "..";
+    std::string name = fs::path(authored.fileName).filename().string();
+    if (name.empty() || name == "." || name == "..") name = "mySave";
+    if (authored.directoryMode == DirectoryMode::RelativeToPersistentDataPath && !folder.is_absolute() && !climbs &&
+        name == authored.fileName)
+        return authored;
+    FileConfiguration inside = authored;
+    inside.directoryMode = DirectoryMode::RelativeToPersistentDataPath;
+    inside.directory = (folder.is_absolute() || climbs || authored.directoryMode != DirectoryMode::RelativeToPersistentDataPath)
+                           ? std::string()
+                           : authored.directory;
+    inside.fileName = name;
+    tf::Log::Warningf("[Save] The save location {} is outside the data folder; the save is kept at {}",
+                      authored.GetFilePath().substr(0, 200), inside.GetFilePath());
+    return inside;
+}
+}  // namespace
+
 void SaveData::UseFileConfig(const FileConfiguration& saveConfig) {
-    if (!_authoredConfig) _authoredConfig = saveConfig;
+    if (!_authoredConfig) _authoredConfig = InsideDataFolder(saveConfig);
     _saveFileConfig = *_authoredConfig;
 }
 

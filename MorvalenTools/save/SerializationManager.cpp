@@ -4,6 +4,7 @@
 #include "MorvalenTools/save/SafeFile.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/reflect/BinaryEncoding.h"
 #include "engine/reflect/JsonOverwriter.h"
 #include "engine/reflect/JsonWriter.h"
@@ -90,7 +91,7 @@ bool SerializationManager::ResolvePathConflict(const std::string& filePath, std:
     fs::path folder = fs::path(filePath).parent_path();
     std::error_code ec;
     // A folder that cannot be made shows up as the write's error.
-    if (!folder.empty() && !fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+    if (!folder.empty() && !fs::is_directory(folder, ec) && !tf::DataFolder::readOnly()) fs::create_directories(folder, ec);
     return ResolveExistingFile(fileResolveMode, filePath, newFilePath);
 }
 

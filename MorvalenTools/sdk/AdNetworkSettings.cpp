@@ -1,5 +1,7 @@
 #include "MorvalenTools/sdk/AdNetworkSettings.h"
 
+#include "engine/reflect/FieldChecks.h"
+
 #include "engine/reflect/TypeRegistry.h"
 
 namespace MorvalenTools::Sdk {
@@ -20,6 +22,19 @@ const char* AdNetworkModeName(AdNetworkMode mode) {
     case AdNetworkMode::Slow: return "slow";
     }
     return "?";
+}
+
+}  // namespace MorvalenTools::Sdk
+
+namespace MorvalenTools::Sdk {
+
+void AdNetworkSettings::Validate(std::vector<std::string>& problems) {
+    tf::KeepInRange(problems, "mode", mode, static_cast<int>(AdNetworkMode::Off), static_cast<int>(AdNetworkMode::Slow));
+    tf::KeepInRange(problems, "loadDelay", loadDelay, 0.f, kMaxDelay);
+    tf::KeepInRange(problems, "slowLoadDelay", slowLoadDelay, 0.f, kMaxDelay);
+    tf::KeepInRange(problems, "retryDelay", retryDelay, 0.f, kMaxDelay);
+    tf::KeepInRange(problems, "interstitialCloseDelay", interstitialCloseDelay, 0.f, kMaxDelay);
+    tf::KeepInRange(problems, "rewardedDuration", rewardedDuration, 0.f, kMaxDelay);
 }
 
 }  // namespace MorvalenTools::Sdk

@@ -8,7 +8,9 @@
 #include "engine/assets/Asset.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace MorvalenTools::Sdk {
 
@@ -29,11 +31,16 @@ public:
     float interstitialCloseDelay = 1.5f;  // the close button of an interstitial appears after this long
     float rewardedDuration = 5;     // a rewarded video must play this long for its reward
 
+    // No delay may be longer than this (seconds); none may be negative.
+    static constexpr float kMaxDelay = 600;
+
     template <class V> void Fields(V& v) {
         v("mode", mode); v("loadDelay", loadDelay); v("slowLoadDelay", slowLoadDelay); v("retryDelay", retryDelay);
         v("interstitialCloseDelay", interstitialCloseDelay); v("rewardedDuration", rewardedDuration);
     }
     TF_VISIT_FIELDS
+    // A mode the network does not know, or a negative or endless delay, is a content problem.
+    void Validate(std::vector<std::string>& problems);
 };
 
 }  // namespace MorvalenTools::Sdk

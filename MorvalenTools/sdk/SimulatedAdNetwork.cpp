@@ -4,6 +4,7 @@
 #include "MorvalenTools/sdk/TestAdOverlay.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
@@ -17,6 +18,14 @@
 #include <fmt/format.h>
 
 namespace MorvalenTools::Sdk {
+
+namespace {
+// The network shows these templates; without one the ad it would show is silently never seen.
+[[maybe_unused]] const bool kTemplates =
+    (tf::RequireContentFile(std::string(SimulatedAdNetwork::INTERSTITIAL_PREFAB) + ".prefab.json", "the test interstitial"),
+     tf::RequireContentFile(std::string(SimulatedAdNetwork::REWARDED_PREFAB) + ".prefab.json", "the test rewarded video"),
+     tf::RequireContentFile(std::string(SimulatedAdNetwork::BANNER_PREFAB) + ".prefab.json", "the test banner"), true);
+}  // namespace
 
 namespace {
 

@@ -80,7 +80,11 @@ void LevelResult::Watch(TilePuzzle& puzzle) {
 }
 
 void LevelResult::Update() {
-    if (endFrame_ >= 0) return;
+    if (endFrame_ >= 0) {
+        // Quit on the frame after the end: the result menu that the end shows starts in one piece.
+        if (!path.empty() && !tf::Application::quitRequested()) tf::Application::Quit();
+        return;
+    }
     if (!subscribedStart_)
         if (auto* start = Menus::MenuStart::Existing()) {
             subscribedStart_ = true;
@@ -101,7 +105,6 @@ void LevelResult::Ended(bool won) {
     if (const auto* player = tf::FindObjectOfType<Game::Scripts::Combat::Player>())
         damage_ = std::max(player->MaxHealth() - player->CurrentHealth(), 0.f);
     Write(won ? "won" : "lost");
-    if (!path.empty()) tf::Application::Quit();
 }
 
 std::string LevelResult::Line(const char* result) const {

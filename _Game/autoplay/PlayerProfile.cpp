@@ -80,21 +80,6 @@ std::string PlayerProfile::Names() {
     return out;
 }
 
-PlayerProfile PlayerProfile::FromSkill(float skill) {
-    skill = std::clamp(skill, 0.f, 1.f);
-    PlayerProfile p;
-    p.name = "skill";
-    p.readSeconds = 0;
-    p.thinkSeconds = (1 - skill) * 2.5f;
-    p.thinkSpread = 0;
-    p.dragSeconds = (8 + (1 - skill) * 24) / 60.f;
-    p.dragSecondsPerCell = 0;
-    p.dragSpread = 0;
-    p.wrongDragShare = (1 - skill) * 0.6f;
-    p.reactionSeconds = 0;
-    return p;
-}
-
 float PlayerProfile::Draw(tf::RandomStream& rng, float median, float spread) {
     if (median <= 0) return 0;
     if (spread <= 0) return median;

@@ -4,7 +4,6 @@
 // log-normal distributions (human reaction and movement times are skewed: never below a floor, now and
 // then much longer), given by their median and the spread (sigma of the log).
 //   const PlayerProfile* median = PlayerProfile::Named("median");   // "new", "median", "expert"
-//   PlayerProfile weak = PlayerProfile::FromSkill(0.3f);            // the old one-number bot
 #pragma once
 
 #include <string>
@@ -43,8 +42,6 @@ struct PlayerProfile {
     static const std::vector<PlayerProfile>& All();
     // The names, comma separated, for messages.
     static std::string Names();
-    // The bot's old skill knob, 0..1, as a profile (1 is the fastest, cleanest play).
-    static PlayerProfile FromSkill(float skill);
 
     // A draw of a log-normal time with this median and spread.
     static float Draw(tf::RandomStream& rng, float median, float spread);

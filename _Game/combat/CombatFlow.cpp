@@ -7,7 +7,10 @@
 #include "_Game/Menus/MenuVictory.h"
 #include "_Game/Menus/UiFxMenu.h"
 #include "_Game/combat/CombatManager.h"
+#include "_Game/combat/Enemy.h"
+#include "_Game/combat/HealthBar.h"
 #include "_Game/combat/Player.h"
+#include "_Game/combat/ZoneTrigger.h"
 #include "_Game/level/BasicSceneLevel.h"
 #include "_Game/tile_puzzle/TilePuzzleData.h"
 #include "engine/core/Log.h"
@@ -22,6 +25,12 @@ namespace {
 Game::BasicSceneLevel* LevelRoot() {
     auto* loader = MorvalenTools::LoaderManager::LoaderManager::Instance();
     return loader ? dynamic_cast<Game::BasicSceneLevel*>(loader->ActiveContent()) : nullptr;
+}
+// The hero's health bar would show through the result menu's panel.
+void HideHeroBar() {
+    if (CombatManager* manager = CombatManager::Instance())
+        if (Player* player = manager->GetPlayer())
+            if (HealthBar* bar = player->healthBar.get()) bar->Hide();
 }
 }  // namespace
 
@@ -77,6 +86,7 @@ void CombatFlow::ShowVictory(std::function<void()> onHiding) {
             if (Player* player = manager->GetPlayer(); player && player->MaxHealth() > 0)
                 left = player->CurrentHealth() / player->MaxHealth();
         menu->SetStars(Menus::MenuVictory::StarsFor(left));
+        HideHeroBar();
         menu->Show(std::move(onHiding));
         return;
     }
@@ -87,6 +97,13 @@ void CombatFlow::ShowDefeat(std::function<void()> onHiding) {
     tf::Log::Info("[Combat] Defeat");
     LevelEnded().Invoke(false);
     if (auto* menu = Menus::MenuDefeat::Instance()) {
+        int left = 0;
+        if (CombatManager* manager = CombatManager::Instance())
+            if (ZoneTrigger* zone = manager->CurrentZone())
+                for (const auto& ref : zone->Enemies())
+                    if (Enemy* e = ref.get(); e && !e->IsDead()) ++left;
+        menu->SetEnemiesLeft(left);
+        HideHeroBar();
         menu->Show(std::move(onHiding));
         return;
     }

@@ -17,6 +17,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/core/Math.h"
 
 #include <limits>
 
@@ -50,7 +51,7 @@ void CombatManager::Awake() {
     }
     const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
     const int saved = save ? save->level : 0;
-    _currentLevel = saved + 1;
+    _currentLevel = tf::SaturatingAdd(saved, 1);
     if (saved == 0)
         if (Player* p = _player.get()) p->SetWaitingForPuzzle(true);
 }

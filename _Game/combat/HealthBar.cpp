@@ -1,4 +1,5 @@
 #include "_Game/combat/HealthBar.h"
+#include "engine/core/Time.h"
 
 #include "MorvalenTools/camera/CameraManager.h"
 #include "engine/object/GameObject.h"
@@ -116,7 +117,25 @@ void HealthBar::Refresh(float value) {
     });
 }
 
+void HealthBar::SetWarning(bool on) {
+    if (on == _warning) return;
+    if (on) {
+        _baseScale = transform()->localScale();
+        if (tf::Image* fill = fillImage.get()) _baseFill = fill->color();
+    } else {
+        transform()->SetLocalScale(_baseScale);
+        if (tf::Image* fill = fillImage.get()) fill->SetColor(_baseFill);
+    }
+    _warning = on;
+}
+
 void HealthBar::LateUpdate() {
+    if (_warning) {
+        const float beat = std::abs(std::sin(tf::Mathf::PI * kPulseRate * tf::Time::unscaledTime()));
+        transform()->SetLocalScale(_baseScale * (1 + kPulseScale * beat));
+        const tf::Color red(0.92f, 0.34f, 0.34f, _baseFill.a);
+        if (tf::Image* fill = fillImage.get()) fill->SetColor(_baseFill + (red - _baseFill) * beat);
+    }
     tf::Transform* follow = _follow.get();
     if (!_isShowing || !follow) return;
     transform()->SetPosition(follow->position() + tf::Vector3(0, _heightOffset, 0));

@@ -2,6 +2,7 @@
 // it follows, faces along the camera's forward axis, and animates its fill over `refreshTime` when the
 // health changes. Set up with the health it starts at; shown and hidden through its canvas group.
 //   bar->Setup(transform(), 2.3f, 1);  bar->Show();  bar->Refresh(health / maxHealth);
+// SetWarning(true) makes it pulse (scale and a red fill, on real time) until SetWarning(false).
 #pragma once
 
 #include "engine/core/Event.h"
@@ -44,6 +45,11 @@ public:
     void Hide();
     void HideWhenRefreshed();
     void Refresh(float value);
+    void SetWarning(bool on);
+    bool IsWarning() const { return _warning; }
+    // Pulses a second while warning, and the fill's colour at the pulse's height.
+    static constexpr float kPulseRate = 1.6f;
+    static constexpr float kPulseScale = 0.14f;
 
     template <class V> void Fields(V& v) {
         v("canvasGroup", canvasGroup); v("fillImage", fillImage); v("refreshTime", refreshTime);
@@ -61,6 +67,9 @@ private:
     void StartHiding();
     tf::Routine HideAfterRefresh();
 
+    bool _warning = false;
+    tf::Vector3 _baseScale{1};
+    tf::Color _baseFill{1, 1, 1, 1};
     bool _isShowing = false;
     bool _isRefreshing = false;
     float _currentValue = 1, _targetValue = 1;

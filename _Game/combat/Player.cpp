@@ -11,6 +11,7 @@
 #include "_Game/combat/Weapon.h"
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
+#include "_Game/services/Haptics.h"
 #include "_Game/sound/GameSoundEvents.h"
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/tile_puzzle/WeaponData.h"
@@ -289,7 +290,16 @@ tf::Routine Player::Attack() {
 void Player::Hitted(tf::Vector3 force, float hitDamage, bool) {
     if (IsAttacking()) return;  // it cannot be hurt while it strikes
     Fighter::Hitted(force, hitDamage, false);
+    const bool low = !IsDead() && CurrentHealth() < kLowHealth * maxHealth;
+    if (low && !_lowHealth) {
+        Game::Scripts::Sound::GameSoundEvents::LowHealth().Invoke();
+        Haptics::PlayHaptic(tf::HapticPreset::Warning);
+    }
+    if (low != _lowHealth)
+        if (HealthBar* bar = healthBar.get()) bar->SetWarning(low);
+    _lowHealth = low;
     if (!IsDead()) return;
+    if (HealthBar* bar = healthBar.get()) bar->SetWarning(false);
     StopFight();
     if (tf::Puppet* rig = puppet.get()) rig->SetState(tf::PuppetState::Dead);
     if (tf::Rigidbody* rb = rootRigidbody.get()) {

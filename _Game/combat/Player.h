@@ -39,6 +39,9 @@ public:
     using Slot = std::pair<tf::Ref<tf::Transform>, tf::Ref<Enemy>>;
     // Game seconds after which a normal attack counts as over whatever its animation shows.
     static constexpr double kAttackTimeout = 2.5;
+    // Below this share of its health the player's bar pulses, and a thump and a haptic warn once.
+    static constexpr float kLowHealth = 0.3f;
+    bool IsLowOnHealth() const { return _lowHealth; }
 
     tf::Ref<tf::Transform> root;
     tf::Ref<tf::Transform> fxRoot;
@@ -128,6 +131,7 @@ private:
     tf::RoutineHandle _fight;
     tf::Ref<tf::Transform> _currentTarget;
     bool _waitingForPuzzle = false;
+    bool _lowHealth = false;
 };
 
 }  // namespace Game::Scripts::Combat

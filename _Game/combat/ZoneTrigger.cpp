@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ void ZoneTrigger::OnFighterDefeated(Fighter& fighter) {
 void ZoneTrigger::LevelComplete() {
     if (CombatManager* manager = CombatManager::Instance()) manager->EndFight();
     if (PlayerSave* save = SaveMaster::GetSave<PlayerSave>()) {
-        save->level += 1;
+        save->level = tf::SaturatingAdd(save->level, 1);
         save->Save();
     }
     // The victory jingle plays with the victory menu's celebration.

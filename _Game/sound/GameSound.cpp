@@ -32,6 +32,7 @@ void GameSound::Start() {
     GameSoundEvents::EnemyDefeated().Add(this, &GameSound::OnEnemyDefeated);
     GameSoundEvents::Victory().Add(this, &GameSound::OnVictory);
     GameSoundEvents::Defeat().Add(this, &GameSound::OnDefeat);
+    GameSoundEvents::LowHealth().Add(this, &GameSound::OnLowHealth);
     GameSoundEvents::ButtonClick().Add(this, &GameSound::OnButtonClick);
     GameSoundEvents::MegaAttack().Add(this, &GameSound::OnMegaAttack);
 }
@@ -45,6 +46,7 @@ void GameSound::OnDestroy() {
     GameSoundEvents::EnemyDefeated().Remove(this, &GameSound::OnEnemyDefeated);
     GameSoundEvents::Victory().Remove(this, &GameSound::OnVictory);
     GameSoundEvents::Defeat().Remove(this, &GameSound::OnDefeat);
+    GameSoundEvents::LowHealth().Remove(this, &GameSound::OnLowHealth);
     GameSoundEvents::ButtonClick().Remove(this, &GameSound::OnButtonClick);
     GameSoundEvents::MegaAttack().Remove(this, &GameSound::OnMegaAttack);
 }
@@ -114,6 +116,8 @@ void GameSound::OnHit() { Play("Hit", 0.92f + 0.16f * _random.NextFloat01()); }
 void GameSound::OnEnemyDefeated() { Play("EnemyDefeated"); }
 void GameSound::OnVictory() { Play("Victory"); }
 void GameSound::OnDefeat() { Play("Defeat"); }
+// A low, slow thump: the hit's sound an octave and a half down.
+void GameSound::OnLowHealth() { Play("Hit", 0.55f); }
 void GameSound::OnButtonClick() { Play("Click"); }
 
 void GameSound::OnMegaAttack(float seconds) {

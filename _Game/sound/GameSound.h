@@ -54,6 +54,7 @@ private:
     void OnEnemyDefeated();
     void OnVictory();
     void OnDefeat();
+    void OnLowHealth();
     void OnButtonClick();
     void OnMegaAttack(float seconds);
     void Play(const char* id, float pitch = 999);

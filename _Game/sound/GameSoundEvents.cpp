@@ -18,6 +18,10 @@ tf::Event<>& GameSoundEvents::Defeat() {
     static tf::Event<> e;
     return e;
 }
+tf::Event<>& GameSoundEvents::LowHealth() {
+    static tf::Event<> e;
+    return e;
+}
 tf::Event<>& GameSoundEvents::ButtonClick() {
     static tf::Event<> e;
     return e;

@@ -13,6 +13,7 @@ struct GameSoundEvents {
     static tf::Event<>& EnemyDefeated();
     static tf::Event<>& Victory();
     static tf::Event<>& Defeat();
+    static tf::Event<>& LowHealth();  // the player's health fell below the warning line
     static tf::Event<>& ButtonClick();
     static tf::Event<float>& MegaAttack();  // seconds the music stays ducked
 };

@@ -3,6 +3,7 @@
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
 #include "engine/app/EngineLoop.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/reflect/FieldChecks.h"
@@ -27,6 +28,10 @@ void TilePuzzleData::Validate(std::vector<std::string>& problems) {
         const std::string at = fmt::format("weaponsSequenceGroups[{}]", i);
         tf::KeepEnumInRange(problems, at + ".type", group.type, WeaponType::Dagger, WeaponType::Spear, WeaponType::Dagger);
         tf::RequireNotEmpty(problems, at + ".list", group.list);
+        // Loaded only when dealt: a path naming no asset is reported now all the same.
+        for (std::size_t k = 0; k < group.list.size(); ++k)
+            if (const std::string& p = group.list[k].path(); !p.empty() && tf::AssetDatabase::FileOf(p).empty())
+                problems.push_back(fmt::format("{}.list[{}]: no asset '{}'", at, k, p));
     }
     tf::KeepInRange(problems, "startLevel", startLevel, 0, kMaxStartLevel);
     tf::KeepInRange(problems, "width", width, 0.01f, 100.f);

@@ -13,10 +13,12 @@ namespace Game::Scripts::TilePuzzle {
 class WeaponGroup {
 public:
     Game::Scripts::TilePuzzle::WeaponType type = Game::Scripts::TilePuzzle::WeaponType::Dagger;
-    std::vector<tf::AssetRef<WeaponData>> list;
+    // Each weapon (and its picture and models) is loaded when it is dealt, not with the level's data:
+    // a level names every weapon it may deal, and a browser fetches later pictures after the start.
+    std::vector<tf::AssetRef<WeaponData, false>> list;
 
     Game::Scripts::TilePuzzle::WeaponType Type() const { return type; }
-    const std::vector<tf::AssetRef<WeaponData>>& List() const { return list; }
+    const std::vector<tf::AssetRef<WeaponData, false>>& List() const { return list; }
 
     template <class V>
     void Fields(V& v) {

@@ -25,6 +25,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderModule.h"
@@ -43,6 +44,12 @@
 #include <optional>
 #include <random>
 #include <system_error>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The page calls this when the browser gives back a WebGL context it had lost.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_graphics_restored() { tf::RenderModule::RestoreDevice(); }
+#endif
 
 namespace fs = std::filesystem;
 
@@ -85,6 +92,18 @@ std::string CannotWrite(const std::string& path) {
 
 // Why the data folder cannot hold saves, or empty when it can. A missing one is fine when the saves can
 // make it (its nearest existing parent is a writable folder); nothing is made here.
+// Where the per-user folder is, without making it (asking the platform makes it): the commands that
+// only read use this. Empty where only the platform knows.
+std::string UserDataFolderUnmade() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return (fs::path(xdg) / "Tileforge" / "Tileforge").string();
+    if (home && *home) return (fs::path(home) / ".local/share/Tileforge/Tileforge").string();
+#endif
+    return {};
+}
+
 std::string DataFolderProblem(const std::string& dir) {
     std::error_code ec;
     fs::path at = fs::absolute(dir, ec);
@@ -212,6 +231,10 @@ int main(int argc, char** argv) {
     tf::EngineConfig config;
     // The per-user folder is only asked for (and so only made) when --data is not given.
     config.dataPath = cli.Get("data").value_or("");
+    // The commands that only read write nothing: no preferences, no saves, and the content check makes
+    // no per-user folder (it reads no saves; a folder that does not exist stands in).
+    if (tool) tf::DataFolder::SetReadOnly(true);
+    if (config.dataPath.empty() && tool) config.dataPath = UserDataFolderUnmade();
     if (config.dataPath.empty()) config.dataPath = platform->PrefPath();
     if (config.dataPath.empty()) config.dataPath = ".";
     config.contentPath = cli.Get("content").value_or("");
@@ -272,7 +295,7 @@ int main(int argc, char** argv) {
 #endif
     if (o.mode == Mode::Windowed && !o.seedGiven && o.replayInput.empty())
         tf::Log::Infof("seed {}: pass --seed {} to replay", o.seed, o.seed);
-    if (std::string why = DataFolderProblem(config.dataPath); !why.empty())
+    if (std::string why = tool ? std::string() : DataFolderProblem(config.dataPath); !why.empty())  // a probe writes
         tf::Log::Warningf("The data folder {} cannot hold saves ({}): the game plays on without saving", config.dataPath,
                           why);
     if (auto audioLog = cli.Get("audio-log"); audioLog && !tf::AudioModule::OpenLog(*audioLog))

@@ -29,6 +29,19 @@ void AnimatorController::Compile(const std::string& file) {
     conditions_.clear();
     problems_.clear();
     auto problem = [&](std::string text) { problems_.push_back(std::move(text)); };
+    // Compiling looks states up by name, so its cost grows with the square of the lists: a controller
+    // past these sizes is cut to them, with a problem for each list that was.
+    auto cut = [&](auto& list, std::size_t most, const std::string& where) {
+        if (list.size() <= most) return;
+        problem(where + ": " + std::to_string(list.size()) + " entries; at most " + std::to_string(most) + " are read");
+        list.resize(most);
+    };
+    cut(parameterDefs, kMaxParameters, "parameters");
+    cut(layerDefs, kMaxLayers, "layers");
+    for (std::size_t li = 0; li < layerDefs.size(); ++li) {
+        cut(layerDefs[li].states, kMaxStates, "layers[" + std::to_string(li) + "].states");
+        cut(layerDefs[li].transitions, kMaxTransitions, "layers[" + std::to_string(li) + "].transitions");
+    }
 
     for (std::size_t i = 0; i < parameterDefs.size(); ++i) {
         const auto& d = parameterDefs[i];

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <unordered_set>
@@ -591,6 +592,37 @@ std::shared_ptr<Prefab> GltfImporter::Import(const std::string& file, std::strin
     if (JsonDocument::NestsDeeperThan(json, JsonDocument::kMaxDepth)) {
         error = file + ": JSON nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels";
         return nullptr;
+    }
+    // Every file a URI names must lie below the content root (data: URIs are read in place); the
+    // reader's own lookup also tries the working folder, so URIs are checked here, by field.
+    if (OJson doc = OJson::parse(json, nullptr, false); doc.is_object()) {
+        for (const char* list : {"buffers", "images"}) {
+            const auto it = doc.find(list);
+            if (it == doc.end() || !it->is_array()) continue;
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const OJson& entry = (*it)[i];
+                if (!entry.is_object() || !entry.contains("uri") || !entry["uri"].is_string()) continue;
+                const std::string uri = entry["uri"].get<std::string>();
+                if (uri.rfind("data:", 0) == 0) continue;
+                std::string decoded;  // the reader unescapes %XX before it opens the file
+                for (std::size_t k = 0; k < uri.size(); ++k) {
+                    if (uri[k] == '%' && k + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[k + 1])) &&
+                        std::isxdigit(static_cast<unsigned char>(uri[k + 2]))) {
+                        decoded += static_cast<char>(std::stoi(uri.substr(k + 1, 2), nullptr, 16));
+                        k += 2;
+                    } else {
+                        decoded += uri[k];
+                    }
+                }
+                std::filesystem::path resolved;
+                std::string why;
+                const std::string relative = decoded.empty() || decoded[0] == '/' || dir.empty() ? decoded : dir + "/" + decoded;
+                if (!ResolveContentPath(relative, resolved, why)) {
+                    error = file + ": " + list + "[" + std::to_string(i) + "].uri: refused: " + why;
+                    return nullptr;
+                }
+            }
+        }
     }
     try {
         if (binary)

@@ -1,6 +1,8 @@
 // AssetRef<T>: a field that refers to an asset. In files it is the asset's path ("Data/Weapons/Axe1")
 // or null; at run time it holds the loaded asset (or a runtime copy assigned to it).
 //   AssetRef<WeaponData> weapon;   ...   v("weapon", weapon);   ...   weapon->damage
+// AssetRef<T, false> is not loaded when the file holding it is read, only on first use: for a list of
+// which one entry is used at a time (a level names every weapon it may deal).
 #pragma once
 
 #include "engine/assets/AssetDatabase.h"
@@ -11,7 +13,7 @@
 
 namespace tf {
 
-template <class T>
+template <class T, bool kResolveOnLoad = true>
 class AssetRef final : public AssetRefBase {
 public:
     AssetRef() = default;
@@ -77,6 +79,7 @@ public:
         return true;
     }
     std::string_view assetTypeName() const override { return TypeNameOf<T>(); }
+    bool resolvesOnLoad() const override { return kResolveOnLoad; }
 
 private:
     mutable std::shared_ptr<T> asset_;

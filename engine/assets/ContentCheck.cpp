@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildSettings.h"
+#include "engine/assets/ContentPath.h"
 #include "engine/assets/ContentProblems.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneBuilder.h"
@@ -44,6 +45,13 @@ bool IsAssetFile(const std::string& relative) {
     return static_cast<bool>(json.root().Find("$type"));
 }
 
+// Pictures, sounds, fonts and models: the files the game reads with a loader of their own.
+bool IsMediaFile(const std::string& relative) {
+    for (std::string_view ext : {".png", ".ogg", ".wav", ".ttf", ".otf", ".glb", ".gltf"})
+        if (EndsWith(relative, ext)) return true;
+    return false;
+}
+
 // Builds a scene or prefab into a scratch scene that is destroyed afterwards, waking nothing.
 class Scratch {
 public:
@@ -76,7 +84,7 @@ std::vector<std::string> CheckContent(const std::string& root) {
     Application::SetContentPath(root);
     AssetDatabase::Clear();
 
-    std::vector<std::string> files;
+    std::vector<std::string> files, media;
     std::error_code ec;
     bool exists = fs::is_directory(root, ec);
     if (!exists) {
@@ -85,6 +93,17 @@ std::vector<std::string> CheckContent(const std::string& root) {
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
             std::string relative = fs::relative(it->path(), root, ec).generic_string();
+            // The game refuses a link that leaves the content root, so the check names it.
+            fs::path resolved;
+            std::string why;
+            if (it->is_symlink(ec) && !ResolveContentPath(root, relative, resolved, why)) {
+                ContentProblems::Report(relative + ": " + why + "; the game will not read it");
+                continue;
+            }
+            if (IsMediaFile(relative) && it->is_regular_file(ec)) {
+                media.push_back(relative);
+                continue;
+            }
             if (!EndsWith(relative, ".json")) continue;
             if (it->is_regular_file(ec))
                 files.push_back(relative);
@@ -124,6 +143,28 @@ std::vector<std::string> CheckContent(const std::string& root) {
             for (ContentRule rule : R().rules) rule(*asset, problems);
             ContentProblems::Report(file, problems);
         }
+    }
+
+    // Every picture, sound, font and model is read and decoded as the game will, and the rules run on
+    // it (a picture decodes in full, a streamed sound plays to its end).
+    std::sort(media.begin(), media.end());
+    for (const std::string& file : media) {
+        // A file whose fault was named where it is used is not named again.
+        const std::string path = AssetDatabase::Canonical(file);
+        auto named = [&] {
+            for (const std::string& p : collector.problems())
+                if (p.find(path) != std::string::npos) return true;
+            return false;
+        };
+        std::string error;
+        std::shared_ptr<Asset> asset = AssetDatabase::TryLoad(file, &error);
+        if (!asset) {
+            if (!named()) ContentProblems::Report(error);
+            continue;
+        }
+        std::vector<std::string> problems;
+        for (ContentRule rule : R().rules) rule(*asset, problems);
+        if (!problems.empty() && !named()) ContentProblems::Report(file, problems);
     }
 
     if (exists) {

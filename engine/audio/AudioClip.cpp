@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #define STB_VORBIS_HEADER_ONLY  // the implementation is in libstb
@@ -8,6 +9,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace tf {
 
@@ -76,6 +79,58 @@ bool DecodeWav(const std::uint8_t* data, std::size_t size, std::vector<std::int1
     return false;
 }
 
+// The stream's last page must be whole and say it ends the stream: a cut file would otherwise report a
+// length from a page it cannot play to (and streamed music would stop or loop early).
+bool OggEndsWhole(const std::uint8_t* data, std::size_t size, std::string& why) {
+    std::size_t last = std::string::npos;
+    for (std::size_t at = size >= 27 ? size - 27 : 0;; --at) {
+        if (std::memcmp(data + at, "OggS", 4) == 0) {
+            last = at;
+            break;
+        }
+        if (at == 0) break;
+    }
+    if (last == std::string::npos || last + 27 > size) {
+        why = "the Ogg Vorbis file is cut (no last page)";
+        return false;
+    }
+    const std::size_t segments = data[last + 26];
+    std::size_t body = 0;
+    if (last + 27 + segments <= size)
+        for (std::size_t i = 0; i < segments; ++i) body += data[last + 27 + i];
+    if (last + 27 + segments > size || last + 27 + segments + body != size) {
+        why = "the Ogg Vorbis file is cut (its last page is incomplete)";
+        return false;
+    }
+    if (!(data[last + 5] & 0x04)) {
+        why = "the Ogg Vorbis file is cut (its last page does not end the stream)";
+        return false;
+    }
+    return true;
+}
+
+// The content check plays every streamed sound to its end (loading decodes only the short ones).
+void CheckStreamPlays(tf::Asset& asset, std::vector<std::string>& problems) {
+    auto* clip = dynamic_cast<AudioClip*>(&asset);
+    if (!clip || clip->loadType() != AudioClipLoadType::Streaming) return;
+    int err = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(clip->encoded().data(), static_cast<int>(clip->encoded().size()), &err, nullptr);
+    if (!v) {
+        problems.push_back("does not decode (Ogg Vorbis error " + std::to_string(err) + ")");
+        return;
+    }
+    std::vector<short> buffer(4096 * 2);
+    long long frames = 0;
+    for (int got; (got = stb_vorbis_get_samples_short_interleaved(v, clip->channels(), buffer.data(),
+                                                                  static_cast<int>(buffer.size()))) > 0;)
+        frames += got;
+    stb_vorbis_close(v);
+    if (frames + 4096 < clip->samples())
+        problems.push_back("the stream ends after " + std::to_string(frames) + " of its " + std::to_string(clip->samples()) +
+                           " frames");
+}
+[[maybe_unused]] const bool kStreamRule = (tf::AddContentRule(&CheckStreamPlays), true);
+
 }  // namespace
 
 AudioClip::~AudioClip() {
@@ -103,6 +158,10 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::uint8_t* data, std::size
     }
     auto clip = std::make_shared<AudioClip>();
     if (std::memcmp(data, "OggS", 4) == 0) {
+        if (std::string why; !OggEndsWhole(data, size, why)) {
+            error = why;
+            return nullptr;
+        }
         int vorbisError = 0;
         stb_vorbis* v = stb_vorbis_open_memory(data, static_cast<int>(size), &vorbisError, nullptr);
         if (!v) {

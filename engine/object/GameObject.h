@@ -98,6 +98,7 @@ private:
     friend class Behaviour;
     friend void DestroyImmediate(Object*);
     friend void DontDestroyOnLoad(Object*);
+    friend void MoveGameObjectToScene(GameObject*, Scene*);
     friend class DestroyQueue;
     GameObject() = default;
 

@@ -11,6 +11,10 @@ public:
     // Starts writing the data folder back to durable storage (the page coalesces overlapping calls);
     // a no-op where files are durable once written.
     static void Flush();
+    // Commands that only read (--show-saves, --check-content) make the folder read-only: preferences
+    // and saves are then never written, and a write is refused with a reason.
+    static void SetReadOnly(bool readOnly);
+    static bool readOnly();
 };
 
 }  // namespace tf

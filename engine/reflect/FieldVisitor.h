@@ -109,6 +109,9 @@ public:
     // Points at this asset object (already loaded, or a runtime copy); false when its class is wrong.
     virtual bool Assign(std::string path, std::shared_ptr<Object> asset) = 0;
     virtual std::string_view assetTypeName() const = 0;
+    // False for a reference that loads its asset only on first use, never while the file holding it
+    // is read (readers then only record the path).
+    virtual bool resolvesOnLoad() const { return true; }
 
 protected:
     std::string path_;

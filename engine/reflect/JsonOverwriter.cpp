@@ -253,7 +253,7 @@ void JsonOverwriter::VisitAsset(std::string_view name, AssetRefBase& ref) {
     }
     ref.SetPath(std::string(j.AsString()));
     std::string error;
-    if (options_.resolveAssets && !ref.path().empty() && !ref.Resolve(&error)) Problem(name, error);
+    if (options_.resolveAssets && ref.resolvesOnLoad() && !ref.path().empty() && !ref.Resolve(&error)) Problem(name, error);
 }
 
 void JsonOverwriter::VisitObjectRef(std::string_view name, RefSlot ref) {

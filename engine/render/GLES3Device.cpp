@@ -223,9 +223,20 @@ GLsizei BindVertexAttributes() {
     return stride;
 }
 
+// Makes a vertex array with its vertex and index buffers, and leaves all three bound.
+void MakeVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
 }  // namespace
 
 struct GLES3Device::Impl {
+    bool abandoned = false;
     Pool<GpuMesh> meshes;
     Pool<GpuTexture> textures;
     Pool<GpuTarget> targets;
@@ -275,12 +286,7 @@ GLES3Device::GLES3Device() : impl_(std::make_unique<Impl>()) {
     auto& d = *impl_;
     d.generation = generation();
     glGenBuffers(1, &d.instanceVbo);
-    glGenVertexArrays(1, &d.streamVao);
-    glGenBuffers(1, &d.streamVbo);
-    glGenBuffers(1, &d.streamIbo);
-    glBindVertexArray(d.streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.streamIbo);
+    MakeVertexArray(d.streamVao, d.streamVbo, d.streamIbo);
     const auto stride = BindVertexAttributes<StreamVertex>();
     glEnableVertexAttribArray(kInstColor);
     glVertexAttribPointer(kInstColor, 4, GL_FLOAT, GL_FALSE, stride,
@@ -304,8 +310,11 @@ GLES3Device::GLES3Device() : impl_(std::make_unique<Impl>()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
+void GLES3Device::Abandon() { impl_->abandoned = true; }
+
 GLES3Device::~GLES3Device() {
     auto& d = *impl_;
+    if (d.abandoned) return;
     for (auto& m : d.meshes.items) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -566,12 +575,7 @@ GpuMesh& GLES3Device::Impl::MeshFor(const Mesh& mesh) {
     GpuHandle& h = mesh.gpu();
     if (Claim(h, meshes)) {
         GpuMesh& g = meshes[h.id];
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        MakeVertexArray(g.vao, g.vbo, g.ibo);
         const auto stride = BindVertexAttributes<MeshVertex>();
         glEnableVertexAttribArray(kJoints);
         glVertexAttribPointer(kJoints, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, joints)));

@@ -32,6 +32,10 @@ public:
     bool PrepareShader(const Shader& shader) override;
     void Release(GpuResourceKind kind, GpuHandle& handle) override;
 
+    // The context was lost (a browser may take it back): the GL names held here mean nothing any more,
+    // so tearing this device down deletes none of them.
+    void Abandon();
+
     // The GL_VERSION and GL_RENDERER strings.
     std::string description() const;
 

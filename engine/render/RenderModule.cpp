@@ -105,6 +105,19 @@ void RenderModule::StartHeadless() {
     if (RenderPipeline* pipeline = Pipeline(loop)) pipeline->Attach(*loop);
 }
 
+bool RenderModule::RestoreDevice() {
+    EngineLoop* loop = EngineLoop::current();
+    RenderPipeline* pipeline = loop ? loop->Find<RenderPipeline>() : nullptr;
+    auto* old = pipeline ? dynamic_cast<GLES3Device*>(&pipeline->device()) : nullptr;
+    if (!old) return false;
+    old->Abandon();
+    pipeline->SetDevice(nullptr);  // the old one goes before the new one counts as current
+    pipeline->SetDevice(std::make_unique<GLES3Device>());
+    pipeline->SetSkipIdleFrames(pipeline->skipIdleFrames());  // draws the next frame even if nothing moved
+    Log::Info("Renderer: the graphics context is back; everything is uploaded again");
+    return true;
+}
+
 bool RenderModule::WriteScreenshot(const std::string& path) {
     EngineLoop* loop = EngineLoop::current();
     RenderPipeline* pipeline = loop ? loop->Find<RenderPipeline>() : nullptr;

@@ -3,6 +3,7 @@
 //   RenderModule::StartOffscreen(540, 960);    // the same drawing with no display (offscreen GL context)
 //   RenderModule::StartHeadless();             // the null device: everything but the GL calls
 //   RenderModule::WriteScreenshot("out.png");  // draws the current state and writes it as a PNG
+//   RenderModule::RestoreDevice();             // the GL context was lost and is back: a fresh device
 // Each attaches the engine's RenderPipeline to the render phase; the platform gives it a GL device and
 // a present call, nothing more. F12 in the window writes "screenshot-<frame>.png" into the working
 // folder.
@@ -21,6 +22,11 @@ public:
     static bool StartOffscreen(int width = 540, int height = 960);
     static void StartHeadless();
     static bool WriteScreenshot(const std::string& path);
+    // After the GL context was lost and given back (a browser's WebGL): the old device is dropped
+    // without a GL call and a new one made, so every mesh, texture, target and shader is uploaded
+    // again when next drawn (each keeps its CPU copy), and the next frame is drawn. False without a
+    // GL device.
+    static bool RestoreDevice();
 };
 
 // Runs `frames` frames of the engine offscreen at width x height and writes the last one to `path`.

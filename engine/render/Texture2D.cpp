@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderDevice.h"
@@ -36,6 +37,16 @@ std::shared_ptr<Asset> LoadPicture(const std::string& file, std::string& error) 
     return texture;
 }
 [[maybe_unused]] const bool kPictureLoader = (AssetDatabase::RegisterFileLoader(".png", &LoadPicture), true);
+
+// The content check decodes every picture in full (loading reads only its header), then lets it go.
+void CheckPictureDecodes(Asset& asset, std::vector<std::string>& problems) {
+    auto* texture = dynamic_cast<Texture2D*>(&asset);
+    if (!texture) return;
+    std::string why;
+    if (!texture->Prefetch(&why)) problems.push_back("does not decode: " + why);
+    texture->ReleasePixels();
+}
+[[maybe_unused]] const bool kPictureRule = (AddContentRule(&CheckPictureDecodes), true);
 }  // namespace
 
 // The decoder sizes its buffers from the chunk lengths it reads, so every chunk is walked first: each

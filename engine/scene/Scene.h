@@ -123,6 +123,8 @@ private:
 
 // Moves a root object (or the root of the given object) into the persistent scene.
 void DontDestroyOnLoad(Object* object);
+// Moves a root object (and its children) into `scene`, to be unloaded with it; nothing for a child.
+void MoveGameObjectToScene(GameObject* object, Scene* scene);
 
 namespace detail {
 // Components of live objects in creation order, for the Find… lookups.

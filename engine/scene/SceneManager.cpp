@@ -225,4 +225,10 @@ void DontDestroyOnLoad(Object* object) {
     if (self) g->AttachTo(nullptr, persistent, std::move(self));
 }
 
+void MoveGameObjectToScene(GameObject* object, Scene* scene) {
+    if (!object || !scene || object->parent() || object->scene() == scene) return;
+    auto self = object->Detach();
+    if (self) object->AttachTo(nullptr, scene, std::move(self));
+}
+
 }  // namespace tf

@@ -5,6 +5,7 @@
 #include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
+#include "engine/core/Math.h"
 
 #include <chrono>
 
@@ -20,7 +21,7 @@ void AppStartHandler::Execute() {
     tf::Log::Info("App start");
     tf::Tweens::SetCapacity(TWEEN_CAPACITY, SEQUENCE_CAPACITY);
     if (UserSave* user = SaveMaster::GetSave<UserSave>()) {
-        ++user->SessionCount;
+        user->SessionCount = tf::SaturatingAdd(user->SessionCount, 1);
         user->LastTimePlayed.Set(std::chrono::system_clock::now());
         user->Save();
     }

@@ -8,6 +8,7 @@
 #include "framework/FrameworkSettings.h"
 #include "framework/SceneLoadingScreen.h"
 #include "framework/SplashScreen.h"
+#include "engine/core/Math.h"
 
 namespace MorvalenFramework {
 
@@ -26,7 +27,7 @@ ContentData* LoadableLevel(int level) {
     ContentData* content = sequence->GetLevel(level);
     std::string why = "the level sequence has no level for it";
     if (content && content->CanLoad(&why)) return content;
-    tf::Log::Errorf("[FRAMEWORK] Level {} cannot be loaded ({}): loading the first level instead", level + 1, why);
+    tf::Log::Errorf("[FRAMEWORK] Level {} cannot be loaded ({}): loading the first level instead", tf::SaturatingAdd(level, 1), why);
     if (level == 0) return nullptr;
     ContentData* first = sequence->GetLevel(0);
     if (first && first->CanLoad(&why)) return first;

@@ -7,6 +7,7 @@
 #include "_Game/saves/SaveMaster.h"
 #include "engine/core/Log.h"
 #include "framework/SceneLoadingScreen.h"
+#include "engine/core/Math.h"
 
 namespace MorvalenFramework {
 
@@ -16,7 +17,7 @@ void LevelLoadedHandler::Execute() {
     tf::Log::Info("Level Loaded");
     const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
     const int level = save ? save->level : 0;
-    if (auto* progression = Menus::MenuProgression::Instance()) progression->SetLevel(level + 1);
+    if (auto* progression = Menus::MenuProgression::Instance()) progression->SetLevel(tf::SaturatingAdd(level, 1));
     if (level == 0)
         if (auto* ftue = Menus::MenuFTUE::Instance()) ftue->Show();
     if (!Transitioner::Exists()) {

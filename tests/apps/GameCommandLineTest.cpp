@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -227,3 +228,35 @@ TEST(GameCommandLine, TheWindowDealsAFreshSeedAndEscapeQuits) {
 }
 
 }  // namespace
+
+TEST(GameCommandLine, TheCommandsThatOnlyReadWriteNothing) {
+    tf::test::TempDir dir;
+    // A saved game to show, and a home whose per-user folder does not exist yet.
+    std::filesystem::create_directories(dir.File("saves"));
+    Outcome played = Game("--headless --frames 30 --data '" + dir.File("saves") + "'", dir.path());
+    ASSERT_EQ(played.code, 0) << played.output;
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            names.push_back(std::filesystem::relative(e.path(), dir.path()).string() + "@" +
+                            std::to_string(std::filesystem::last_write_time(e.path()).time_since_epoch().count()));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    for (const char* command : {"--show-saves --data $D/saves", "--check-content --data $D/saves",
+                                "env HOME=$D XDG_DATA_HOME= --check-content", "env HOME=$D XDG_DATA_HOME= --show-saves"}) {
+        std::string c = command;
+        std::string prefix;
+        if (c.rfind("env ", 0) == 0) {  // the environment goes before the binary
+            const auto split = c.find(" --");
+            prefix = c.substr(0, split);
+            c = c.substr(split + 1);
+        }
+        for (std::size_t at; (at = c.find("$D")) != std::string::npos;) c.replace(at, 2, dir.path());
+        for (std::size_t at; (at = prefix.find("$D")) != std::string::npos;) prefix.replace(at, 2, dir.path());
+        Outcome r = Game(c, dir.path(), prefix);
+        EXPECT_EQ(r.code, 0) << command << "\n" << r.output;
+        EXPECT_EQ(listing(), before) << command;
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -11,13 +13,19 @@
 
 namespace {
 
+// What the game printed; its exit status must be a normal 0 (a crash or an error exit fails the test).
 std::string RunGame(const std::string& args) {
     std::string out;
     FILE* p = popen(("env -u DISPLAY -u WAYLAND_DISPLAY '" TF_GAME_BINARY "' " + args + " 2>&1").c_str(), "r");
-    if (!p) return out;
+    if (!p) {
+        ADD_FAILURE() << "the game could not be started";
+        return out;
+    }
     std::array<char, 4096> buf{};
     while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the game ended with status " << status << ":\n" << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
     return out;
 }
 

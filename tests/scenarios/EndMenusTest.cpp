@@ -119,6 +119,20 @@ TEST(EndMenus, TheVictoryCelebratesWithStarsForTheHealthLeftBurstsAndTheJingle) 
     EXPECT_EQ(log.Count(tf::LogLevel::Error), 0);
 }
 
+TEST(EndMenus, TheDefeatSaysBrieflyWhyTheHeroFell) {
+    EndMenusRig rig;
+    rig.Build();
+    auto* defeat = Menus::MenuDefeat::Instance();
+    ASSERT_TRUE(defeat->_reasonText);
+    struct Case { int left; const char* says; };
+    const Case cases[] = {{3, "3 enemies were too many."}, {1, "One enemy was left standing."}, {0, "Your hero fell."}};
+    for (const Case& c : cases) {
+        defeat->SetEnemiesLeft(c.left);
+        EXPECT_EQ(defeat->_reasonText->text().rfind(c.says, 0), 0u) << defeat->_reasonText->text();
+        EXPECT_NE(defeat->_reasonText->text().find("every join is a blow"), std::string::npos);
+    }
+}
+
 std::string Shown(MenuCurrencyInfo* menu) { return menu->_valueText->text(); }
 
 TEST(EndMenus, TheCounterShowsTheFloorCountsUpOnRealTimeAndRestartsFromWhatItShows) {

@@ -5,7 +5,9 @@
 #include "MorvalenTools/tutorial/UiTutorialHand.h"
 #include "_Game/Menus/MenuFTUE.h"
 #include "_Game/Menus/MenuStart.h"
+#include "_Game/combat/HealthBar.h"
 #include "_Game/combat/HitBox.h"
+#include "_Game/sound/GameSoundEvents.h"
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/combat/CombatManager.h"
 #include "_Game/combat/Enemy.h"
@@ -21,6 +23,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouches.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/TestSupport.h"
 
@@ -186,6 +190,65 @@ TEST_F(FightBlows, OnLevelOneTheWaitingPlayerOutlivesAMinuteAndStrikesOnlyAfterT
         watch.Sample(*player);
         return !watch.blows.empty();
     }, 60 * 6)) << "the first join did not turn into a blow";
+}
+
+// Below 30 % of its health the player's bar pulses (bigger and redder, then back, frame after frame) and
+// one warning thump sounds; the next blows add no second warning.
+TEST_F(FightBlows, LowHealthPulsesThePlayersBarAndWarnsOnce) {
+    StartArena();
+    ASSERT_TRUE(runner.RunUntil([&] { return player->State() == PlayerState::Fighting; }, 60 * 20));
+    int warnings = 0;
+    const tf::EventToken token = Game::Scripts::Sound::GameSoundEvents::LowHealth().Add([&] { ++warnings; });
+    auto* box = player->gameObject()->GetComponentInChildren<HitBox>();
+    HealthBar* bar = player->healthBar.get();
+    ASSERT_TRUE(box && bar);
+    const tf::Vector3 rest = bar->transform()->localScale();
+    // Blows of a tenth of the health, each once the last hit reaction is over.
+    while (player->CurrentHealth() > 0.15f * player->maxHealth) {
+        const float before = player->CurrentHealth();
+        ASSERT_TRUE(runner.RunUntil([&] {
+            if (!player->IsHitted() && !player->IsAttackingNow()) box->Hit({0, 0.1f, 0}, 0.1f * player->maxHealth, false, false);
+            return player->CurrentHealth() < before;
+        }, 60 * 5));
+        EXPECT_EQ(bar->IsWarning(), player->CurrentHealth() < 0.3f * player->maxHealth - 1e-4f);
+    }
+    EXPECT_EQ(warnings, 1);
+    float widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        runner.Frame();
+        widest = std::max(widest, bar->transform()->localScale().x / rest.x);
+    }
+    EXPECT_GT(widest, 1.08f) << "the low bar does not pulse";
+    Game::Scripts::Sound::GameSoundEvents::LowHealth().Remove(token);
+}
+
+// The defeat's end beat: the player falls while a finger drags a row; the puzzle stays under the finger
+// until it lets go, then drops away (its camera rises out of it), and the defeat comes after.
+TEST_F(FightBlows, ADefeatMidDragLetsTheDragEndBeforeThePuzzleDropsAway) {
+    StartArena();
+    ASSERT_TRUE(runner.RunUntil([&] { return player->State() == PlayerState::Fighting; }, 60 * 20));
+    runner.RunFor(1.f);  // the puzzle is up
+    auto* puzzle = manager->tilePuzzle.get();
+    tf::Transform* camera = puzzle->overlayCamera->transform();
+    ASSERT_NEAR(camera->position().y, 0, 0.01f);
+    const tf::Vector3 at = puzzle->LocalToScreenPoint(puzzle->Grid().GetTargetPosition({0, 0}));
+    const tf::Vector2 p(at.x, at.y);
+    touches->Now().Down(0, p);
+    touches->After(1).Move(0, p + tf::Vector2(0, -12));
+    touches->After(1).Move(0, p + tf::Vector2(0, -40));
+    runner.RunFrames(4);
+    ASSERT_NE(puzzle->CurrentDragMode(), Game::Scripts::TilePuzzle::DragMode::None);
+    auto* box = player->gameObject()->GetComponentInChildren<HitBox>();
+    ASSERT_TRUE(runner.RunUntil([&] {
+        if (!player->IsAttackingNow()) box->Hit({0, 0.1f, 0}, player->maxHealth, true, false);
+        return player->IsDead();
+    }, 60));
+    runner.RunFor(0.5f);
+    EXPECT_NEAR(camera->position().y, 0, 0.01f) << "the puzzle left from under the finger";
+    touches->Now().Up(0);
+    runner.RunFor(1.f);
+    EXPECT_NEAR(camera->position().y, Game::Scripts::TilePuzzle::TilePuzzle::kHiddenCameraY, 0.01f)
+        << "the puzzle did not drop away once the finger let go";
 }
 
 // A defeat on the tutorial level replays it: the hint and the hand go with the fight, and the replayed

@@ -32,7 +32,7 @@ std::shared_ptr<TilePuzzleData> MakeData() {
             auto w = MakeWeapon(MakePicture(32 + g, 32 + k));
             w->weaponType = group.type;
             w->damage = static_cast<float>(100 + g * 10 + k);
-            tf::AssetRef<WeaponData> ref;
+            decltype(group.list)::value_type ref;
             ref.Assign("", w);
             group.list.push_back(ref);
         }

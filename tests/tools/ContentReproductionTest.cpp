@@ -1,7 +1,8 @@
 // The content generators are the source of the committed content: each one's entry point
-// (tools/<tool>/regenerate ROOT, tools/README.md) run into a scratch folder must write exactly what is
-// committed under _Game/: byte for byte, pictures by their decoded pixels (PNGs are recompressed after
-// generation). So a table edited without regenerating, or generated content edited by hand, fails here.
+// (tools/<tool>/regenerate OUT, tools/README.md) run into a scratch folder must write exactly what is
+// committed at the same repository paths: byte for byte, pictures by their decoded pixels (PNGs are
+// recompressed after generation). So a table edited without regenerating, or generated content edited
+// by hand, fails here.
 // A tool whose regenerate script says "# owns: FOLDER..." is also the only writer of those folders:
 // a committed file there that it no longer makes fails too.
 #include "tests/support/TestSupport.h"
@@ -81,7 +82,7 @@ TEST_P(ContentReproduction, RegeneratingWritesWhatIsCommitted) {
     const std::string command = "TF_TOOLS_BUILD='" TF_TOOLS_BUILD_DIR "' '" + (kSource / "tools" / tool / "regenerate").string() +
                                 "' '" + out.path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const fs::path committed = kSource / "_Game";
+    const fs::path& committed = kSource;
     const std::vector<std::string> files = FilesBelow(out.path());
     EXPECT_FALSE(files.empty()) << "the tool wrote nothing";
     for (const std::string& f : files) {

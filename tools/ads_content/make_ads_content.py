@@ -3,7 +3,7 @@
 (_Game/Resources), the test overlays, the banner, the count-down menu and the loading blocker
 (_Game/Prefabs/Ads) and the Ads scene, laid out for the 946 x 2048 reference with match 0.75, and puts
 the Ads scene at the end of the build settings' list. The overlays say plainly that they are test
-advertisements. Run again after a change; the output is committed.   tools/ads_content/regenerate [ROOT]"""
+advertisements. Run again after a change; the output is committed.   tools/ads_content/regenerate [OUT]"""
 import json
 import os
 import sys

@@ -1,7 +1,7 @@
 // characters — writes the game's characters, their clips and the weapon models as glTF binaries.
 //
-// Regenerate through the entry point (tools/README.md), which builds the tool and runs `characters ROOT`:
-//     tools/characters/regenerate [ROOT]
+// Regenerate through the entry point (tools/README.md), which builds the tool and runs `characters OUT/_Game`:
+//     tools/characters/regenerate [OUT]
 // The files it writes are committed; the game never runs this tool.
 // Output is deterministic: the same source gives the same bytes.
 //

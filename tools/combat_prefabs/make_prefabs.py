@@ -2,7 +2,7 @@
 """Writes the fight's prefabs (_Game/Prefabs/Combat/: Player, EnemyBrute, EnemyRogue, EnemyHeavy, Zone) and
 the Arena scene (_Game/Scenes/Arena.scene.json: the player, two zones of 3 and 2 enemies, the puzzle).
 
-Run it through its entry point:  tools/combat_prefabs/regenerate [ROOT]   (tools/README.md)
+Run it through its entry point:  tools/combat_prefabs/regenerate [OUT]   (tools/README.md)
 The output is committed; the game never runs this script. Balance lives in the tables below.
 """
 import json

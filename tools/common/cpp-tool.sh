@@ -1,16 +1,22 @@
 # Sourced by the `regenerate` entry points of the C++ generators (tools/README.md):
 #   source "$(dirname "$0")/../common/cpp-tool.sh"
-#   build_tool ui_art ui_art ui_art        # folder, CMake target, program: sets $tool
-#   "$tool" "$(content_root "$@")/Art/UI"  # the first argument, or the committed _Game
+#   build_tool ui_art ui_art ui_art          # folder, CMake target, program: sets $tool
+#   "$tool" "$(output_dir "$@" _Game/Art/UI)"  # below the first argument, or in the repository itself
 # Tools build beside each other in build/tools/ ($TF_TOOLS_BUILD to put them elsewhere).
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-content_root() {
-  local root
-  root="$(realpath -m "${1:-$repo/_Game}")"
-  mkdir -p "$root"
-  echo "$root"
+# output_dir [OUT] PATH: the folder PATH (a repository path) below OUT, made if missing.
+output_dir() {
+  local out="$repo"
+  if [ $# -gt 1 ]; then
+    out="$1"
+    shift
+  fi
+  local dir
+  dir="$(realpath -m "$out/$1")"
+  mkdir -p "$dir"
+  echo "$dir"
 }
 
 build_tool() {

@@ -2,7 +2,7 @@
 """Writes the level environment: ground, path, props and zone markers as glTF binaries, and one prefab
 per piece.
 
-    tools/environment/regenerate [ROOT]                      # the entry point (tools/README.md)
+    tools/environment/regenerate [OUT]                      # the entry point (tools/README.md)
 
 Files, below _Game:
     Art/Environment/<Piece>.glb             the models (flat-shaded, vertex colours, one toon material)

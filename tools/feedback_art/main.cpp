@@ -4,7 +4,7 @@
 // (negative inside), outlined in the interface's dark #1E2A3A like every other icon; the output is
 // the same bytes on every run.
 //   feedback_art _Game/Art/Feedbacks
-//   tools/feedback_art/regenerate [ROOT]   # the entry point (tools/README.md): builds this and writes ROOT/Art/Feedbacks
+//   tools/feedback_art/regenerate [OUT]   # the entry point (tools/README.md): builds this and writes OUT/_Game/Art/Feedbacks
 #include "../common/Draw2D.h"
 
 #include <stb/stb_image_write.h>

@@ -3,7 +3,7 @@
 default feedback data (_Game/Data/Feedbacks) and the Feedbacks scene, laid out for the 946 x 2048
 reference with match 0.75. The sprites come from tools/feedback_art. Eases are the Penner curves,
 sampled into curve keys with their slopes. Run again after a change; the output is committed.
-   tools/feedback_content/regenerate [ROOT]"""
+   tools/feedback_content/regenerate [OUT]"""
 import json
 import math
 import os

@@ -2,7 +2,7 @@
 """Writes the game's levels from the table below: each level's scene, its SceneData, its puzzle data,
 the level sequence, and the environment preview scene.
 
-    tools/levels/regenerate [ROOT]                       # the entry point (tools/README.md)
+    tools/levels/regenerate [OUT]                       # the entry point (tools/README.md)
     python3 tools/levels/make_levels.py                  # from the repository root
     python3 tools/levels/make_levels.py --root DIR       # into another content root (tests compare)
     python3 tools/levels/make_levels.py --print-target   # the level count and the target curve, as JSON
@@ -19,6 +19,7 @@ The output is deterministic: the same table gives the same bytes. Edit a level b
 """
 
 import argparse
+import importlib.util
 import json
 import math
 import os
@@ -28,24 +29,26 @@ import random
 # first picture (2 x 2 at 0, 2 x 3 at 1, 3 x 4 at 2, 4 x 5 at 3); seed: the environment's layout; lead:
 # the run-up to the first zone (the tutorial's puzzle and hand come with its first fight, so it is short);
 # enemyDamage: the damage of every enemy's blow in the level, where it differs from its kind's (the
-# tutorial's player waits for the first join, so its enemy must let a new player read the hint first).
+# tutorial's player waits for the first join, so its enemy must let a new player read the hint first);
+# enemyDamageScale, enemyHealthScale: each enemy's blow and health as a multiple of its kind's
+# (tools/combat_prefabs), the knobs the difficulty curve is tuned with.
 LEVELS = [
     {"zones": [["Brute"]], "puzzle": 0, "seed": 11, "lead": 5.0, "enemyDamage": 0.6},     # tutorial
     {"zones": [["Brute", "Brute"]], "puzzle": 0, "seed": 12},
     {"zones": [["Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 13},
-    {"zones": [["Rogue", "Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 14},
-    {"zones": [["Brute", "Brute"], ["Rogue"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 15},
-    {"zones": [["Rogue", "Rogue"], ["Brute", "Heavy"], ["Rogue", "Brute"]], "puzzle": 2, "seed": 16},
-    {"zones": [["Brute", "Rogue"], ["Heavy"], ["Rogue", "Brute", "Brute"]], "puzzle": 2, "seed": 17},
-    {"zones": [["Brute"], ["Rogue", "Rogue"], ["Heavy", "Brute"], ["Rogue", "Heavy"]], "puzzle": 2, "seed": 18},
+    {"zones": [["Rogue", "Brute"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 14, "enemyHealthScale": 2.0, "enemyDamageScale": 2.0},
+    {"zones": [["Brute", "Brute"], ["Rogue"], ["Brute", "Rogue"]], "puzzle": 1, "seed": 15, "enemyHealthScale": 2.0, "enemyDamageScale": 2.2},
+    {"zones": [["Rogue", "Rogue"], ["Brute", "Heavy"], ["Rogue", "Brute"]], "puzzle": 2, "seed": 16, "enemyHealthScale": 2.0, "enemyDamageScale": 2.0},
+    {"zones": [["Brute", "Rogue"], ["Heavy"], ["Rogue", "Brute", "Brute"]], "puzzle": 2, "seed": 17, "enemyHealthScale": 2.0, "enemyDamageScale": 1.5},
+    {"zones": [["Brute"], ["Rogue", "Rogue"], ["Heavy", "Brute"], ["Rogue", "Heavy"]], "puzzle": 2, "seed": 18, "enemyHealthScale": 2.0, "enemyDamageScale": 2.4},
     {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Heavy"], ["Rogue"]], "puzzle": 2,
-     "seed": 19},
+     "seed": 19, "enemyHealthScale": 2.0, "enemyDamageScale": 2.3},
     {"zones": [["Rogue", "Brute"], ["Heavy", "Rogue"], ["Brute", "Brute"], ["Heavy", "Rogue", "Rogue"]],
-     "puzzle": 3, "seed": 20},
+     "puzzle": 3, "seed": 20, "enemyHealthScale": 2.0, "enemyDamageScale": 1.7},
     {"zones": [["Brute", "Brute", "Rogue"], ["Heavy", "Rogue"], ["Rogue", "Rogue", "Brute"], ["Heavy", "Heavy"]],
-     "puzzle": 3, "seed": 21},
+     "puzzle": 3, "seed": 21, "enemyHealthScale": 2.0, "enemyDamageScale": 1.45},
     {"zones": [["Heavy", "Rogue"], ["Brute", "Brute", "Rogue"], ["Heavy", "Rogue", "Rogue"],
-               ["Heavy", "Heavy", "Brute"]], "puzzle": 3, "seed": 22},
+               ["Heavy", "Heavy", "Brute"]], "puzzle": 3, "seed": 22, "enemyHealthScale": 2.0, "enemyDamageScale": 1.85},
 ]
 
 # The difficulty curve the table is tuned to, as the bot's player profiles (_Game/autoplay/PlayerProfile)
@@ -67,6 +70,18 @@ def target_band(profile, level):
             return low, high
     return None
 
+
+
+def _enemy_kinds():
+    """The enemy kinds' own health and damage, from the tool that writes their prefabs."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "combat_prefabs", "make_prefabs.py")
+    spec = importlib.util.spec_from_file_location("make_prefabs", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.ENEMIES
+
+
+ENEMY_KINDS = _enemy_kinds()
 
 ZONE_START = 10.0       # first zone's centre along the track, the player starting at 0 (a short run-up)
 ZONE_SPACING = 18.0     # between zone centres
@@ -285,8 +300,15 @@ def combat(name, row, zones):
             enemy = {"$prefab": "Prefabs/Combat/Enemy" + kind, "$id": eid,
                      "name": "Zone%d %s%d" % (k + 1, kind, e + 1),
                      "position": on_track(dx, z + dz), "rotation": [0, 180 + TRACK_YAW, 0]}
+            fields = {}
             if "enemyDamage" in row:
-                enemy["overrides"] = [{"$target": "", "$component": "Enemy", "damage": row["enemyDamage"]}]
+                fields["damage"] = row["enemyDamage"]
+            elif "enemyDamageScale" in row:
+                fields["damage"] = rounded(ENEMY_KINDS[kind]["damage"] * row["enemyDamageScale"])
+            if "enemyHealthScale" in row:
+                fields["maxHealth"] = rounded(ENEMY_KINDS[kind]["health"] * row["enemyHealthScale"])
+            if fields:
+                enemy["overrides"] = [dict({"$target": "", "$component": "Enemy"}, **fields)]
             objects.append(enemy)
         # the player stops as it touches the trigger: a little past the ring's centre, so it fights there
         objects.append({"$prefab": "Prefabs/Combat/Zone", "name": "Zone%d" % (k + 1),

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the strings tables (Localization/<code>.json) from strings.py, and the pseudo-language (every
-English text 40 % longer, with accented letters, to find overflow). Into the committed _Game it also
-writes web/strings.js: the browser page's own texts (the "page." keys, and what its loading screen shows)
+English text 40 % longer, with accented letters, to find overflow), and beside the content root's
+_Game, web/strings.js: the browser page's own texts (the "page." keys, and what its loading screen shows)
 in every language. Then run tools/ui_fonts/regenerate:
-the font atlases hold only the characters the content uses.   tools/localization/regenerate [ROOT]"""
+the font atlases hold only the characters the content uses.   tools/localization/regenerate [OUT]"""
 import json
 import math
 import os
@@ -37,10 +37,11 @@ def pseudo(text):
 PAGE_KEYS = ("title.tagline", "loading.label")
 
 
-def write_page_strings(tables):
+def write_page_strings(tables, web_dir):
     page = {code: {k: v for k, v in t.items() if k.startswith("page.") or k in PAGE_KEYS} for code, t in tables.items()}
     page["pseudo"] = {k: pseudo(v) for k, v in page["en"].items()}
-    with open(os.path.join(paths.REPO, "web", "strings.js"), "w", encoding="utf-8") as f:
+    os.makedirs(web_dir, exist_ok=True)
+    with open(os.path.join(web_dir, "strings.js"), "w", encoding="utf-8") as f:
         f.write("// Written by tools/localization/make_strings.py from tools/localization/strings.py: do not edit.\n")
         f.write("// The page's own texts by key, per language (page.js picks one).\n")
         f.write("window.TF_STRINGS = " + json.dumps(page, ensure_ascii=False, indent=1) + ";\n")
@@ -61,8 +62,8 @@ def main():
         with open(os.path.join(out_dir, code + ".json"), "w", encoding="utf-8") as f:
             json.dump(table, f, ensure_ascii=False, indent=2)
             f.write("\n")
-    if os.path.abspath(paths.output_root()) == os.path.abspath(paths.COMMITTED):
-        write_page_strings(every)
+    # The root is OUT/_Game; the page lives beside it, in OUT/web.
+    write_page_strings(every, os.path.join(os.path.dirname(paths.output_root()), "web"))
     print(f"strings tables written: {', '.join(tables)} ({len(STRINGS)} keys); now run tools/ui_fonts/regenerate")
 
 

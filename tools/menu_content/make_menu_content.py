@@ -3,7 +3,7 @@
 (_Game/Data/Animations), the menu tags (_Game/Resources/MenuTags.txt), the MenuGallery scene, the
 end-of-level, currency, effects and options menus (_Game/Prefabs/Menus) and the EndMenus scene, laid
 out for the 946 x 2048 reference with match 0.75. Eases are the Penner curves, sampled into curve keys
-with their slopes. Run again after a change; the output is committed.   tools/menu_content/regenerate [ROOT]"""
+with their slopes. Run again after a change; the output is committed.   tools/menu_content/regenerate [OUT]"""
 import json
 import math
 import os
@@ -354,13 +354,14 @@ write("Prefabs/Menus/MenuVictory.prefab.json", victory)
 
 # Defeat: a slate ribbon over a red-rimmed panel with a cracked shield, a Retry button.
 ids = Ids()
-retry_id = ids()
-defeat = menu_template("MenuDefeat", {"_button": {"$id": retry_id}}, [
+retry_id, reason_id = ids(), ids()
+reason = text(Key("menu.defeat.hint"), 50, "#FFFFFF", BODY_FONT, outline=0.05)
+reason["$id"] = reason_id
+defeat = menu_template("MenuDefeat", {"_button": {"$id": retry_id}, "_reasonText": {"$id": reason_id}}, [
     obj("Panel", [centred((0, 60), (780, 860)), sliced(END + "PanelDefeat")], [
-        obj("Shield", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 20), (340, 340)), image(END + "BrokenShield", sliced=False),
+        obj("Shield", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 60), (320, 320)), image(END + "BrokenShield", sliced=False),
                        popin(0.1)]),
-        obj("Hint", [rect((0, 0), (1, 0), (0.5, 0), (0, 90), (-80, 150)),
-                     text(Key("menu.defeat.hint"), 58, "#FFFFFF", BODY_FONT, outline=0.05)]),
+        obj("Hint", [rect((0, 0), (1, 0), (0.5, 0), (0, 70), (-90, 190)), reason]),
     ]),
     ribbon("Ribbon", "RibbonSlate", Key("menu.defeat.title"), (0, 500), 840),
     press_button(ids, "RetryButton", Key("menu.defeat.retry"), (0, -560), (580, 210), False, 100, retry_id),

@@ -2,7 +2,7 @@
 // Musical and soft: joins climb a major pentatonic scale, the forge is a bright chord, hits are thumps
 // with a click, the music is a light loop at 100 BPM in C whose reverb tail wraps into its start.
 //   make_sounds _Game/Audio   # prints each file's length, peak and loudness
-//   tools/sounds/regenerate [ROOT]   # the entry point (tools/README.md): builds this and writes ROOT/Audio
+//   tools/sounds/regenerate [OUT]   # the entry point (tools/README.md): builds this and writes OUT/_Game/Audio
 #include "OggWriter.h"
 #include "Synth.h"
 

@@ -5,7 +5,7 @@ its title card, the main camera, sound and touch input), the templates of the st
 progression, level-progress and test menus (_Game/Prefabs/Menus/<Name>.prefab.json), their UI animations,
 and the framework's settings (_Game/Resources/MorvalenFrameworkSettings.json, _Game/Data/Framework/).
 Laid out for the 946 x 2048 reference with match 0.75, inside the safe area.
-Run again after a change; the output is committed.   tools/start_scene/regenerate [ROOT]"""
+Run again after a change; the output is committed.   tools/start_scene/regenerate [OUT]"""
 import json
 import math
 import os
@@ -88,6 +88,7 @@ def menu_prefab(type_name, fields, body_children, order=10, transition_in="Data/
 
 start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3}}, [
     obj("Level", [rect((0, 1), (1, 1), (0.5, 1), (0, -150), (0, 150)), text(Key("menu.start.level"), 120)], oid=3),
+    # Low on the screen, where the puzzle will come: the layout frames the hero above that band.
     obj("Tap", [rect((0, 0), (1, 0), (0.5, 0), (0, 420), (-120, 170)),
                 text(Key("menu.start.tap"), 118, "#FFC93C"),
                 {"$type": "AnimationPlayer", "AnimationToPlay": "Data/Animations/TapPulse", "PlayOnEnable": True}]),
@@ -97,10 +98,11 @@ start = menu_prefab("MenuStart", {"_button": {"$id": 2}, "_levelText": {"$id": 3
 ], body_extra=[image("Art/UI/White", alpha=0.0, raycast=True), {"$type": "Button", "transition": 0}])
 
 ftue = menu_prefab("MenuFTUE", {"Ftue1": {"$id": 3}, "Ftue2": {"$id": 4}}, [
-    obj("Hint1", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85),
+    # Over the level label and bar at the top: the puzzle below and the fight above it stay clear.
+    obj("Hint1", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -16), (860, 200)), image("Art/UI/Panel", alpha=1.0),
                   {"$type": "FtueHand"}],
         [obj("Text", [stretch((-60, -40)), text(Key("tutorial.drag"), 64, font=FONT, outline=0.05)])], oid=3, active=False),
-    obj("Hint2", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (820, 230)), image("Art/UI/Panel", alpha=0.85)],
+    obj("Hint2", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -16), (860, 200)), image("Art/UI/Panel", alpha=1.0)],
         [obj("Text", [stretch((-60, -40)), text(Key("tutorial.join"), 64, font=FONT, outline=0.05)])], oid=4, active=False),
 ], order=12)
 

@@ -6,7 +6,7 @@
 // Shapes are signed distances in pixels (negative inside); the output is the same bytes on every run.
 //   title_card _Game/Art/UI
 //   title_card --icons web/icons
-//   tools/title_card/regenerate [ROOT]   # the entry point (tools/README.md): builds this and writes ROOT/Art/UI
+//   tools/title_card/regenerate [OUT]   # the entry point (tools/README.md): builds this and writes OUT/_Game/Art/UI
 #include "../common/Draw2D.h"
 
 #include <stb/stb_image_write.h>

@@ -4,7 +4,7 @@
 // Every shape is a signed distance in pixels (negative inside), so edges, outlines, bottom edges and
 // highlights are all one evaluation per pixel; the output is the same bytes on every run.
 //   ui_art _Game/Art/UI
-//   tools/ui_art/regenerate [ROOT]   # the entry point (tools/README.md): builds this and writes ROOT/Art/UI
+//   tools/ui_art/regenerate [OUT]   # the entry point (tools/README.md): builds this and writes OUT/_Game/Art/UI
 #include "../common/Draw2D.h"
 
 #include <stb/stb_image_write.h>

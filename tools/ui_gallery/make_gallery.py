@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes _Game/Scenes/UiGallery.scene.json: every UI widget on one screen, laid out for the 946 x 2048
 reference with match 0.75, inside the safe area. Run again after changing the layout; the output is
-committed.   tools/ui_gallery/regenerate [ROOT]"""
+committed.   tools/ui_gallery/regenerate [OUT]"""
 import json
 import os
 import sys

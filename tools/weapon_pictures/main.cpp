@@ -1,8 +1,8 @@
 // weapon_pictures — draws the eighteen weapon pictures that the tile puzzle cuts into tiles.
 //
 // Regenerate through the entry point (tools/README.md), which builds the tool and runs it as
-// `weapon_pictures ROOT/Art/Weapons`:
-//     tools/weapon_pictures/regenerate [ROOT]
+// `weapon_pictures OUT/_Game/Art/Weapons`:
+//     tools/weapon_pictures/regenerate [OUT]
 // The PNGs it writes are
 // committed; the game never runs this tool. Output is deterministic: the same source gives the
 // same bytes.

@@ -2,8 +2,8 @@
 // Debian's chromium. Run by scripts/web-test.sh after scripts/web.sh has built build/web. The tests run
 // in order on one page, as one player would: a first visit (what it downloads, the one loading screen),
 // the start menu, a tap the moment it shows, a drag, the phone turned, a won level with the saves
-// database deleted mid-level and a reload, the graphics lost and restored, an offline second visit, and
-// the language from ?lang= and from the browser.
+// database deleted mid-level and a reload, the graphics lost and restored mid-level, an offline second
+// visit, and the language from ?lang= and from the browser.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -16,7 +16,17 @@ const site = process.env.TF_WEB_DIR || path.join(root, 'build/web');
 const shots = process.env.TF_WEB_SHOTS || path.join(root, 'build/web-test');
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 // Where level 1's 2 x 2 puzzle lies on this screen, in CSS pixels: the full width, under the scenery.
-const puzzle = { top: 207, rowHeight: 215 };
+// The puzzle's place, in CSS pixels from the top, read from the layout the game logs (screen pixels from
+// the bottom left); level 1's picture is 2 x 2.
+const puzzle = { top: 0, rowHeight: 0 };
+function readPuzzleLayout() {
+  const line = [...lines].reverse().find((l) => /\[Layout\] screen/.test(l));
+  assert.ok(line, 'the game logged no layout');
+  const [, , h, , y, , size] = line.match(/screen (\d+)x(\d+), puzzle ([\d.]+),([\d.]+) ([\d.]+)x([\d.]+)/).map(Number);
+  const ratio = phone.deviceScaleFactor;
+  puzzle.top = (h - (y + size)) / ratio;
+  puzzle.rowHeight = size / 2 / ratio;
+}
 
 let server, browser, context, page, cdp, url;
 const chromiumArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
@@ -41,7 +51,8 @@ async function open() {
     if (r && /^https?:/.test(r.url)) wire.push({ ...r, bytes: e.encodedDataLength, at: Date.now() });
   });
 }
-const wire = [];  // every response finished: url, content encoding, bytes on the wire, when
+const wire = [];    // every response finished: url, content encoding, bytes on the wire, when
+const served = [];  // every file the server sent (the service worker's fetches too): path, bytes, when
 
 // The first line matching pattern printed after line number `after`.
 async function waitForLine(pattern, { after = 0, timeout = 60000 } = {}) {
@@ -129,7 +140,7 @@ async function flushedPlayerSave() {
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}: run scripts/web.sh`);
   fs.mkdirSync(shots, { recursive: true });
-  server = await serve(site, 0);
+  server = await serve(site, 0, { sent: (p, bytes, encoding) => served.push({ path: p, bytes, encoding, at: Date.now() }) });
   url = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({ executablePath: process.env.TF_CHROMIUM || '/usr/bin/chromium', headless: true, args: chromiumArgs });
   context = await browser.newContext(phone);
@@ -170,21 +181,19 @@ test('a first visit downloads the start compressed, once, and shows one loading 
   for (const big of ['tileforge.wasm', 'tileforge.js', 'start.pack'])
     assert.equal(before.find((w) => w.url.endsWith('/' + big))?.encoding, 'br', `${big} not sent with Brotli`);
   assert.ok(!before.some((w) => /dev\.pack$/.test(w.url)), 'the galleries were downloaded without ?scene=');
-  // The later levels come once the start menu shows; then nothing is downloaded twice. The sizes on
-  // the wire are the page's own resource timings (headers and compressed bodies).
+  // The later levels come once the start menu shows; then nothing is downloaded twice. The sizes are
+  // the bodies the server sent, the service worker's fetches included.
   await page.waitForFunction(() => window.tfBundles.levels > 0, null, { timeout: 60000 });
   await page.waitForTimeout(500);
-  const sent = await page.evaluate(() => {
-    const ready = performance.getEntriesByName('tf-ready')[0].startTime;
-    return performance.getEntriesByType('resource').filter((r) => r.transferSize > 0)
-      .map((r) => ({ path: new URL(r.name).pathname, bytes: r.transferSize, before: r.responseEnd <= ready }));
-  });
+  const sent = served.filter((r) => r.at >= start).map((r) => ({ ...r, before: r.at <= readyAt }));
   const kib = (list) => list.reduce((a, r) => a + r.bytes, 0) / 1024;
   const twice = sent.map((r) => r.path).filter((p, i, all) => all.indexOf(p) !== i);
   assert.deepEqual(twice, [], 'downloaded more than once');
-  assert.ok(sent.some((r) => r.path.endsWith('/start.pack') && r.before && r.bytes > 100 * 1024), JSON.stringify(sent));
+  assert.ok(sent.some((r) => r.path.endsWith('/levels.pack') && !r.before), 'the later levels came before the start menu');
   const beforeKib = kib(sent.filter((r) => r.before)), allKib = kib(sent);
   assert.ok(allKib <= 4096, `${allKib.toFixed(0)} KiB for the whole game`);
+  // Later pictures and levels come after the start menu: what comes before is the module and the start.
+  assert.ok(beforeKib <= 2048, `${beforeKib.toFixed(0)} KiB before the start menu`);
 
   const timing = await page.evaluate(() => {
     const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
@@ -220,6 +229,7 @@ test('a tap starts the level and its puzzle', async () => {
 });
 
 test('a touch drag moves a row of the puzzle', async (t) => {
+  readPuzzleLayout();
   const row = { x: 0, y: puzzle.top, width: 390, height: puzzle.rowHeight };
   const before = await page.screenshot({ clip: row });
   const from = lines.length;
@@ -288,23 +298,28 @@ test('a won level is still won after a reload, though the saves database was del
   assert.match(started, new RegExp(`"level": "${level}"`));
 });
 
-test('graphics lost and given back: the game comes back to its start menu and a drag moves a row', async () => {
+test('graphics lost and given back mid-level: the level plays on and a drag moves a row', async () => {
   await loadToStartMenu();
   const from = lines.length;
-  await page.evaluate(() => {
-    const gl = document.getElementById('canvas').getContext('webgl2');
-    const lose = gl.getExtension('WEBGL_lose_context');
-    lose.loseContext();
-    setTimeout(() => lose.restoreContext(), 300);
-  });
-  await waitForLine(/Ready to play$/, { after: from, timeout: 120000 });
-  await page.waitForFunction(() => performance.getEntriesByName('tf-ready').length > 0, null, { timeout: 60000 });
   await tap(195, 600);
   await waitForLine(/Enable puzzle/, { after: from, timeout: 30000 });
+  await page.evaluate(() => new Promise((resolve) => {
+    const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    lose.loseContext();
+    setTimeout(() => { lose.restoreContext(); resolve(); }, 300);
+  }));
+  await waitForLine(/the graphics context is back/, { after: from });
   await waitFrames(30);
-  const drag1 = lines.length;
+  const row = { x: 0, y: puzzle.top, width: 390, height: puzzle.rowHeight };
+  const before = await page.screenshot({ clip: row });
+  const dragFrom = lines.length;
   await drag(60, puzzle.top + puzzle.rowHeight / 2, 216, 0);
-  await waitForLine(/\[TilePuzzle\] dragged [1-9]\d* tiles/, { after: drag1 });
+  await waitForLine(/\[TilePuzzle\] dragged [1-9]\d* tiles/, { after: dragFrom });
+  await waitFrames(40);
+  const changed = await changedShare(before, await page.screenshot({ clip: row }));
+  assert.ok(changed > 0.3, `only ${(changed * 100).toFixed(1)}% of the dragged row changed after the restore`);
+  assert.ok(!lines.slice(from).some((l) => /Ready to play$/.test(l)), 'the level started again');
+  await page.screenshot({ path: path.join(shots, 'after-context-restore.png') });
 });
 
 test('the manifest makes an installable portrait app with its icons', async () => {

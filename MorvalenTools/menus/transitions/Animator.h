@@ -1,6 +1,6 @@
-// Animator: sets one parameter of the menu's animation controller, then waits `duration` seconds of
-// game time. Our menus carry no animation controller component yet, so today it only waits; the
-// parameter fields are kept so authored assets stay valid. In files its type is "AnimatorTransition".
+// Animator: sets one parameter of the menu's animation controller (the first Animator below the menu)
+// as `parameterType` says, then waits `duration` seconds of game time; a menu without one only waits.
+// In files its type is "AnimatorTransition".
 //   {"$type": "AnimatorTransition", "duration": 0.4, "parameterType": 3, "parameterName": "Show"}
 #pragma once
 

@@ -296,3 +296,42 @@ TEST(MenuManager, TheScreenSpaceCameraIsStackedAndOnOnlyWhileACameraSpaceMenuIsO
 }
 
 }  // namespace
+
+TEST(MenuManager, ATemplateIsRegisteredOnceAndEachRegistrationSaysWhichItWas) {
+    MenuRig rig({MenuPrefab("MenuA", kManaged)});
+    auto b = MenuPrefab("MenuB", kManaged);
+    tf::LogCapture log;
+    rig.manager->RegisterNewMenuPrefab(tf::AssetRef<tf::Prefab>(b));
+    rig.manager->RegisterNewMenuPrefab(tf::AssetRef<tf::Prefab>(b));                  // again
+    rig.manager->RegisterNewMenuPrefab(tf::AssetRef<tf::Prefab>(rig.prefabs[0]));  // an authored one
+    EXPECT_EQ(log.Texts(tf::LogLevel::Info),
+              (std::vector<std::string>{"New menu prefab MenuB registered successfully!",
+                                        "New menu prefab MenuB is already registered!",
+                                        "New menu prefab MenuA is already registered!"}));
+    log.Clear();
+    rig.manager->LogMenuPrefabs(true);
+    EXPECT_TRUE(log.Contains(tf::LogLevel::Info, "Registered Menu prefabs : MenuB")) << log.Texts(tf::LogLevel::Info)[1];
+    EXPECT_EQ(log.Count(tf::LogLevel::Info, "MenuB, MenuB"), 0);
+    EXPECT_NE(rig.manager->GetMenu<MenuB>(), nullptr);
+}
+
+TEST(MenuManager, ANonPersistentManagerGoesIntoTheActiveSceneAndIsUnloadedWithIt) {
+    tf::EngineRunner runner;
+    tf::Scene* level = tf::SceneManager::CreateScene("Level");
+    tf::SceneManager::SetActiveScene(level);
+    // Made in the persistent scene, as a loader's start-up object would be.
+    tf::GameObject* go = tf::GameObject::Create("MenuManager", tf::SceneManager::dontDestroyOnLoadScene());
+    go->SetActive(false);
+    auto* manager = go->AddComponent<MenuManager>();
+    manager->_persistent = false;
+    manager->_menusPrefabs.emplace_back(MenuPrefab("MenuA", kManaged));
+    go->SetActive(true);
+    EXPECT_EQ(go->scene(), level);
+    tf::Ref<Menu> menu(manager->GetMenu<MenuA>());
+    ASSERT_TRUE(menu);
+    tf::Ref<tf::GameObject> alive(go);
+    tf::SceneManager::UnloadSceneImmediate(level);
+    runner.RunFrames(1);
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(menu);
+}

@@ -1,4 +1,5 @@
 // Body transitions sampled through the frame loop on real time, and the full-screen Transitioner.
+#include "MorvalenTools/menus/transitions/Animator.h"
 #include "MorvalenTools/menus/transitions/Fade.h"
 #include "MorvalenTools/menus/transitions/Move.h"
 #include "MorvalenTools/menus/transitions/MoveAndFade.h"
@@ -6,6 +7,8 @@
 #include "MorvalenTools/menus/transitions/Scale.h"
 #include "MorvalenTools/menus/transitions/Transitioner.h"
 #include "MorvalenTools/menus/transitions/Wait.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/object/Transform.h"
@@ -128,6 +131,50 @@ TEST(Transitions, WaitRunsOnGameTime) {
     tf::Time::SetTimeScale(1);
     rig.runner.RunFrames(20);
     EXPECT_EQ(ended, 1);
+}
+
+TEST(Transitions, TheAnimatorTransitionSetsTheMenusParameterByItsTypeThenWaits) {
+    Rig rig;
+    auto controller = std::make_shared<tf::AnimatorController>();
+    for (auto [name, type] : {std::pair{"Speed", "Float"}, {"Step", "Int"}, {"Open", "Bool"}, {"Show", "Trigger"}})
+        controller->parameterDefs.push_back({name, type});
+    controller->Compile("menu controller");
+    // The controller sits on an inactive object below the menu's body, as a menu's art may have it.
+    tf::GameObject* art = tf::GameObject::Create("Art");
+    art->transform()->SetParent(rig.menu->GetBody()->transform(), false);
+    auto* animator = art->AddComponent<tf::Animator>();
+    animator->SetController(controller);
+    art->SetActive(false);
+
+    tf::LogCapture log;
+    struct Case {
+        Animator::ParameterTypes type;
+        const char* name;
+        std::function<bool()> set;
+    } cases[] = {
+        {Animator::ParameterTypes::Float, "Speed", [&] { return animator->GetFloat("Speed") == 2.5f; }},
+        {Animator::ParameterTypes::Int, "Step", [&] { return animator->GetInteger("Step") == 7; }},
+        {Animator::ParameterTypes::Bool, "Open", [&] { return animator->GetBool("Open") == false; }},
+        // A trigger cannot be read back; setting it under its own type logs nothing (another would).
+        {Animator::ParameterTypes::Trigger, "Show", [&] { return log.Count(tf::LogLevel::Error) == 0; }},
+    };
+    animator->SetBool("Open", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animator transition;
+        transition.duration = 0.25f;
+        transition.parameterType = c.type;
+        transition.parameterName = c.name;
+        transition.parameterValueFloat = 2.5f;
+        transition.parameterValueInt = 7;
+        transition.parameterValueBool = false;
+        int ended = 0;
+        transition.Play(*rig.menu, [&] { ++ended; });
+        EXPECT_TRUE(c.set());
+        EXPECT_EQ(ended, 0);
+        rig.runner.RunFrames(20);  // 0.33 s of game time
+        EXPECT_EQ(ended, 1);
+    }
 }
 
 // A transitioner with a colour fader, woken with the given settings.

@@ -26,7 +26,7 @@ protected:
         runner->loop().RunBootHooks();
         auto* manager = tf::GameObject::Create("MenuManager")->AddComponent<MenuManager>();
         for (const char* name : {"MenuStart", "MenuFTUE", "MenuProgression", "MenuLevelProgress"})
-            manager->RegisterMenuPrefab(tf::AssetRef<tf::Prefab>(std::string("Prefabs/Menus/") + name));
+            manager->RegisterNewMenuPrefab(tf::AssetRef<tf::Prefab>(std::string("Prefabs/Menus/") + name));
     }
     template <class T>
     T* Shown() {

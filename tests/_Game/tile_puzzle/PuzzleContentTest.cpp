@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -71,6 +72,31 @@ TEST(PuzzleContent, SandboxDataListsTheGroupsInTheSavedOrder) {
             EXPECT_EQ(weapon->weaponType, group.Type()) << weapon.path();
         }
     }
+}
+
+// A level's data names every weapon it may deal: each is read when dealt, not with the data (a browser
+// fetches later pictures after the start), while a weapon path naming no file is reported at once.
+TEST(PuzzleContent, WeaponsAreReadWhenDealtAndAMissingOneIsReportedWithTheData) {
+    tf::test::TempDir dir;
+    const std::filesystem::path root(dir.path());
+    std::filesystem::create_directories(root / "Data/Puzzle");
+    std::filesystem::create_directories(root / "Data/Weapons");
+    auto write = [&](const char* file, const char* text) { std::ofstream(root / file) << text; };
+    write("Data/Weapons/Later.json", R"({"$type": "WeaponData", "texture": "Art/Weapons/NotHereYet", "damage": 2})");
+    write("Data/Puzzle/Level.json", R"({"$type": "TilePuzzleData", "startLevel": 0, "width": 1, "height": 1,
+        "weaponsSequenceGroups": [{"type": 0, "list": ["Data/Weapons/Later", "Data/Weapons/Misspelt"]}]})");
+    tf::LogCapture log;
+    tf::EngineRunner runner(tf::EngineConfig{.contentPath = dir.path()});
+    auto data = tf::AssetDatabase::Load<TilePuzzleData>("Data/Puzzle/Level");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(log.Count(tf::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(tf::LogLevel::Error, "weaponsSequenceGroups[0].list[1]: no asset 'Data/Weapons/Misspelt'"), 1);
+
+    PlayerSave save;
+    auto dealt = data->GetRandomWeaponData(0, save);  // a fresh save deals the first of the group
+    ASSERT_NE(dealt, nullptr);
+    EXPECT_EQ(dealt->damage, 2);
+    EXPECT_EQ(log.Count(tf::LogLevel::Error, "Art/Weapons/NotHereYet"), 1) << "the weapon's own picture is read only now";
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
                 auto w = std::make_shared<WeaponData>();
                 w->weaponType = group.type;
                 w->damage = static_cast<float>(g * 10 + k);  // names the weapon: group, then entry
-                tf::AssetRef<WeaponData> ref;
+                decltype(group.list)::value_type ref;
                 ref.Assign("", w);
                 group.list.push_back(ref);
             }

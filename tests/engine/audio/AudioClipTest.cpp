@@ -78,6 +78,12 @@ TEST(AudioClipTest, BrokenFilesAreRefusedWithTheReason) {
     std::string truncated = Wav(1, 16, frames);
     truncated.resize(truncated.size() - 4);
     std::string noData = Wav(1, 16, "");
+    // One whole Ogg page that ends the stream (flag 4) and holds ten bytes that are no Vorbis header.
+    std::string oggPage = std::string("OggS\0\x04", 6) + std::string(20, '\0') + std::string("\x01\x0a", 2) +
+                          std::string(10, 'v');
+    std::string oggNoEnd = oggPage;
+    oggNoEnd[5] = '\0';
+    std::string shortFormat = std::string("RIFF\x14\0\0\0WAVEfmt \x08\0\0\0", 20) + std::string(8, '\0');
     struct Case {
         const char* what;
         std::string bytes;
@@ -88,7 +94,10 @@ TEST(AudioClipTest, BrokenFilesAreRefusedWithTheReason) {
         {"five channels", Wav(5, 16, std::string(20, '\0')), "only 8 or 16-bit PCM"},
         {"a chunk past the end", truncated, "runs past the end"},
         {"no samples", noData, "holds no sound"},
-        {"an Ogg page that is no Vorbis", "OggS" + std::string(60, '\0'), "not a readable Ogg Vorbis"},
+        {"an Ogg page that is no Vorbis", oggPage, "not a readable Ogg Vorbis"},
+        {"an Ogg file cut inside its last page", "OggS" + std::string(60, '\0'), "the Ogg Vorbis file is cut"},
+        {"an Ogg file whose last page does not end it", oggNoEnd, "does not end the stream"},
+        {"a format chunk too short", shortFormat, "the WAV format chunk is too short"},
         {"too short", "RIFF", "empty or too large"},
     };
     for (const Case& c : cases) {

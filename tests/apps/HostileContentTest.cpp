@@ -1,0 +1,309 @@
+// Hostile content: the shipped content with one mutation per row, as a modder or a damaged download
+// would leave it. Each row goes through --check-content, which must name the file and the fault, and a
+// headless run, which must end normally: no crash, no sanitizer report, no file read outside the
+// content root (a decoy beside the root would be refused by name, never opened).
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+struct Outcome {
+    int code = -1;
+    bool signalled = false;
+    std::string output;
+};
+
+Outcome RunGame(const std::string& args, const std::string& dir) {
+    std::string cmd = "cd '" + dir + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" TF_GAME_BINARY "' " + args + " 2>&1";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    const int status = pclose(p);
+    r.signalled = !WIFEXITED(status);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The copy's files are hard links to the source tree: a mutated file is unlinked first, never written
+// through.
+void Write(const fs::path& file, const std::string& bytes) {
+    fs::remove(file);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+void EditJson(const fs::path& file, const std::function<void(Json&)>& edit) {
+    Json j = Json::parse(Bytes(file));
+    edit(j);
+    Write(file, j.dump(1));
+}
+std::uint32_t BigU32(const std::string& s, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
+}
+void PutBigU32(std::string& s, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (24 - 8 * i));
+}
+// The offset and length of a font's table.
+std::pair<std::size_t, std::size_t> FontTable(const std::string& font, const char* tag) {
+    const std::size_t tables = (std::uint8_t(font[4]) << 8) | std::uint8_t(font[5]);
+    for (std::size_t i = 0; i < tables; ++i)
+        if (font.compare(12 + 16 * i, 4, tag) == 0) return {BigU32(font, 12 + 16 * i + 8), BigU32(font, 12 + 16 * i + 12)};
+    return {0, 0};
+}
+std::string Gltf(const Json& j) { return j.dump(); }
+
+struct Mutation {
+    const char* name;
+    // Changes the copy at `root`; `outside` is a folder beside it holding decoys.
+    std::function<void(const fs::path& root, const fs::path& outside)> apply;
+    const char* file;  // the file the check must name
+    const char* says;  // and what it must say of it
+};
+
+void PrintTo(const Mutation& m, std::ostream* out) { *out << m.name; }
+
+const char* kFont = "Art/Fonts/Quicksand-Bold.ttf";
+
+std::vector<Mutation> Mutations() {
+    return {
+        {"PngHeaderThenASecondSignature",  // the 2 GiB reallocation the fuzzer found
+         [](const fs::path& r, const fs::path&) {
+             std::string png = Bytes(r / "Art/Feedbacks/FeedbackAtlas.png").substr(0, 33);
+             png += std::string("\x89PNG\r\n\x1a\n", 8);
+             png.resize(100, '\0');
+             Write(r / "Art/Feedbacks/FeedbackAtlas.png", png);
+         },
+         "Art/Feedbacks/FeedbackAtlas.png", "chunk 1 says 2303741511 bytes"},
+        {"PngCutInItsPixels",
+         [](const fs::path& r, const fs::path&) {
+             const std::string png = Bytes(r / "Art/Feedbacks/FeedbackAtlas.png");
+             Write(r / "Art/Feedbacks/FeedbackAtlas.png", png.substr(0, png.size() / 2));
+         },
+         "Art/Feedbacks/FeedbackAtlas.png", "not a readable picture"},
+        {"GltfNodeChainTooDeep",
+         [](const fs::path& r, const fs::path&) {
+             Json nodes = Json::array();
+             for (int i = 0; i < 100000; ++i) nodes.push_back(i + 1 < 100000 ? Json{{"children", {i + 1}}} : Json::object());
+             Write(r / "Art/Characters/Brute.glb", Gltf({{"asset", {{"version", "2.0"}}}, {"nodes", nodes}}));
+         },
+         "Art/Characters/Brute.glb", "nested deeper than 128 nodes"},
+        {"GltfJsonNestedTooDeep",
+         [](const fs::path& r, const fs::path&) {
+             Write(r / "Art/Characters/Brute.glb", R"({"asset":{"version":"2.0"},"extras":)" + std::string(100000, '[') +
+                                                       std::string(100000, ']') + "}");
+         },
+         "Art/Characters/Brute.glb", "JSON nested deeper than 256 levels"},
+        {"GltfBufferAtAnAbsolutePath",
+         [](const fs::path& r, const fs::path&) {
+             Write(r / "Art/Characters/Brute.glb",
+                   Gltf({{"asset", {{"version", "2.0"}}}, {"buffers", {{{"uri", "/etc/passwd"}, {"byteLength", 4}}}}}));
+         },
+         "Art/Characters/Brute.glb", "buffers[0].uri: refused: '/etc/passwd' is an absolute path"},
+        {"GltfBufferClimbingOutOfTheRoot",
+         [](const fs::path& r, const fs::path& out) {
+             Write(out / "Player.bin", "decoy");
+             Write(r / "Art/Characters/Brute.glb",
+                   Gltf({{"asset", {{"version", "2.0"}}},
+                         {"buffers", {{{"uri", "../../../outside/Player.bin"}, {"byteLength", 5}}}}}));
+         },
+         "Art/Characters/Brute.glb", "leaves the content root"},
+        {"GltfBufferInAFolderLinkedOutside",
+         [](const fs::path& r, const fs::path& out) {
+             Write(out / "Player.bin", "decoy");
+             fs::create_directory_symlink(out, r / "Art/Characters/Linked");
+             Write(r / "Art/Characters/Brute.glb",
+                   Gltf({{"asset", {{"version", "2.0"}}}, {"buffers", {{{"uri", "Linked/Player.bin"}, {"byteLength", 5}}}}}));
+         },
+         "Art/Characters/Brute.glb", "leaves the content root (through a link)"},
+        {"SoundFolderLinkedOutside",
+         [](const fs::path& r, const fs::path& out) {
+             fs::copy(r / "Audio/Data", out / "Data", fs::copy_options::recursive);
+             fs::remove_all(r / "Audio/Data");
+             fs::create_directory_symlink(out / "Data", r / "Audio/Data");
+         },
+         "Audio/Data", "leaves the content root (through a link)"},
+        {"SoundClipPathClimbingOut",
+         [](const fs::path& r, const fs::path& out) {
+             fs::copy_file(r / "Audio/Music.ogg", out / "Music.ogg");
+             EditJson(r / "Audio/Data/Music.json", [](Json& j) { j["audioClip"] = "../../outside/Music"; });
+         },
+         "Audio/Data/Music.json", "audioClip: asset '../../outside/Music': refused"},
+        {"AnimationClipPathClimbingOut",
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Animation/Enemy.json", [](Json& j) { j["clips"] = "../outside/Humanoid"; });
+         },
+         "Animation/Enemy.json", "clips: asset '../outside/Humanoid': refused"},
+        {"PrefabPathClimbingOut",
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Scenes/Level01.scene.json", [](Json& j) {
+                 std::function<bool(Json&)> first = [&](Json& o) {
+                     if (o.is_object() && o.contains("$prefab")) return o["$prefab"] = "../outside/Player", true;
+                     if (o.is_structured())
+                         for (Json& child : o)
+                             if (first(child)) return true;
+                     return false;
+                 };
+                 first(j);
+             });
+         },
+         "Scenes/Level01.scene.json", "refused"},
+        {"SceneNestedTooDeep",
+         [](const fs::path& r, const fs::path&) {
+             std::string scene = Bytes(r / "Scenes/Level01.scene.json");
+             scene.insert(scene.find('{') + 1, "\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + ",");
+             Write(r / "Scenes/Level01.scene.json", scene);
+         },
+         "Scenes/Level01.scene.json", "nested deeper than 256 levels"},
+        {"FontCut",
+         [](const fs::path& r, const fs::path&) { Write(r / kFont, Bytes(r / kFont).substr(0, 40000)); },
+         kFont, "not a font"},
+        {"FontTableOffsetPastTheEnd",
+         [](const fs::path& r, const fs::path&) {
+             std::string font = Bytes(r / kFont);
+             for (std::size_t i = 0; i < 17; ++i)
+                 if (font.compare(12 + 16 * i, 4, "loca") == 0) PutBigU32(font, 12 + 16 * i + 8, 0x7FFFFF00);
+             Write(r / kFont, font);
+         },
+         kFont, "loca: the table runs past the end of the file"},
+        {"FontGarbageInGlyf",
+         [](const fs::path& r, const fs::path&) {
+             std::string font = Bytes(r / kFont);
+             auto [offset, length] = FontTable(font, "glyf");
+             for (std::size_t i = 0; i < length; ++i) font[offset + i] = static_cast<char>(0xF7 ^ (i * 37));
+             Write(r / kFont, font);
+         },
+         kFont, "not a font (glyf: glyph"},
+        {"OggSaysItLasts2Pow31Samples",
+         [](const fs::path& r, const fs::path&) {
+             std::string ogg = Bytes(r / "Audio/Hit.ogg");
+             const std::size_t last = ogg.rfind("OggS");
+             for (int i = 0; i < 8; ++i) ogg[last + 6 + i] = i == 3 ? '\x80' : '\0';  // granule 2^31
+             // The page's checksum over its bytes with the checksum field zero, as the reader checks it.
+             for (int i = 0; i < 4; ++i) ogg[last + 22 + i] = '\0';
+             std::uint32_t crc = 0;
+             for (std::size_t i = last; i < ogg.size(); ++i) {
+                 crc ^= std::uint32_t(std::uint8_t(ogg[i])) << 24;
+                 for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+             }
+             for (int i = 0; i < 4; ++i) ogg[last + 22 + i] = static_cast<char>(crc >> (8 * i));
+             Write(r / "Audio/Hit.ogg", ogg);
+         },
+         "Audio/Hit.ogg", "a sound may last at most"},
+        {"MusicCut",
+         [](const fs::path& r, const fs::path&) {
+             const std::string ogg = Bytes(r / "Audio/Music.ogg");
+             Write(r / "Audio/Music.ogg", ogg.substr(0, ogg.size() * 2 / 3));
+         },
+         "Audio/Music.ogg", "the Ogg Vorbis file is cut"},
+        {"SoundOnChannel99",
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Audio/Data/Hit.json", [](Json& j) { j["channel"] = 99; });
+         },
+         "Audio/Data/Hit.json", "channel: 99 is not one of 0 to 1"},
+        {"SoundAtPitch0",
+         [](const fs::path& r, const fs::path&) { EditJson(r / "Audio/Data/Hit.json", [](Json& j) { j["pitch"] = 0; }); },
+         "Audio/Data/Hit.json", "pitch: 0 is out of range"},
+        {"LevelAtBuildIndex99999",
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Data/Levels/Level01.json", [](Json& j) { j["_sceneReference"]["sceneBuildIndex"] = 99999; });
+         },
+         "Data/Levels/Level01.json", "_sceneReference.sceneBuildIndex: 99999 is not a scene of the build"},
+        {"LevelAtANegativeBuildIndex",
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Data/Levels/Level02.json", [](Json& j) { j["_sceneReference"]["sceneBuildIndex"] = -1; });
+         },
+         "Data/Levels/Level02.json", "_sceneReference.sceneBuildIndex: -1 is not a scene of the build"},
+        {"AdModeUnknown",
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Resources/AdNetworkSettings.json", [](Json& j) { j["mode"] = 99; });
+         },
+         "Resources/AdNetworkSettings.json", "mode: 99 is out of range (0 to 3)"},
+        {"AdDelayNegative",
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Resources/AdNetworkSettings.json", [](Json& j) { j["loadDelay"] = -5; });
+         },
+         "Resources/AdNetworkSettings.json", "loadDelay: -5 is out of range"},
+        {"InterstitialTemplateMissing",
+         [](const fs::path& r, const fs::path&) { fs::remove(r / "Prefabs/Ads/TestInterstitial.prefab.json"); },
+         "Prefabs/Ads/TestInterstitial.prefab.json", "missing"},
+        {"AnimatorWith100000States",
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Animation/Enemy.json", [](Json& j) {
+                 Json& states = j["layers"][0]["states"];
+                 const Json first = states[0];
+                 for (int i = 0; i < 100000; ++i) {
+                     Json s = first;
+                     s["name"] = "S" + std::to_string(i);
+                     states.push_back(s);
+                 }
+             });
+         },
+         "Animation/Enemy.json", "layers[0].states: 100"},
+        {"SaveMovedOutOfTheDataFolder",
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Data/Saves/PlayerSave.json", [](Json& j) { j["saveConfig"]["directoryMode"] = 1; });
+         },
+         "Data/Saves/PlayerSave.json", "is outside the data folder"},
+    };
+}
+
+class HostileShippedContent : public ::testing::TestWithParam<Mutation> {};
+
+TEST_P(HostileShippedContent, IsNamedByTheCheckAndNeverCrashesTheGame) {
+    const Mutation& m = GetParam();
+    tf::test::TempDir dir;
+    const fs::path root = fs::path(dir.path()) / "content" / "_Game";
+    const fs::path outside = fs::path(dir.path()) / "outside";
+    fs::create_directories(root.parent_path());
+    fs::create_directories(outside);
+    fs::copy(tf::test::SourceContentDir(), root, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    m.apply(root, outside);
+
+    const std::string content = " --content '" + root.string() + "'";
+    Outcome check = RunGame("--check-content" + content, dir.path());
+    EXPECT_EQ(check.code, 1) << check.output;
+    bool named = false;
+    for (std::size_t at = check.output.find(m.file); at != std::string::npos; at = check.output.find(m.file, at + 1)) {
+        const std::size_t end = check.output.find('\n', at);
+        if (check.output.substr(at, end - at).find(m.says) != std::string::npos) named = true;
+    }
+    EXPECT_TRUE(named) << "expected \"" << m.file << "\" ... \"" << m.says << "\" in:\n" << check.output.substr(0, 4000);
+
+    // The game itself: it starts, loads level 1 behind its start menu (2.5 s) and ends by itself.
+    Outcome play = RunGame("--headless --frames 150 --data '" + dir.File("data") + "'" + content, dir.path());
+    EXPECT_FALSE(play.signalled) << play.output.substr(0, 4000);
+    EXPECT_EQ(play.code, 0) << play.output.substr(0, 4000);
+    for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
+        EXPECT_EQ(play.output.find(report) + check.output.find(report), 2 * std::string::npos) << report;
+    // Nothing was written beside the data folder (the working folder is `dir`), whatever the content said.
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(entry.path().filename() == "content" || entry.path().filename() == "outside" ||
+                    entry.path().filename() == "data")
+            << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Mutations, HostileShippedContent, ::testing::ValuesIn(Mutations()),
+                         [](const ::testing::TestParamInfo<Mutation>& info) { return std::string(info.param.name); });
+
+}  // namespace
