@@ -13,7 +13,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-const FOLDERS = ['Animation', 'Art', 'Audio', 'Data', 'Materials', 'Prefabs', 'Resources', 'Scenes'];
+const FOLDERS = ['Animation', 'Art', 'Audio', 'Data', 'Localization', 'Materials', 'Prefabs', 'Resources', 'Scenes'];
 const EXTENSIONS = ['', '.json', '.prefab.json', '.scene.json', '.png', '.glb', '.ogg', '.wav', '.ttf'];
 // The scenes a player meets first; every other level scene is a later level's.
 const START_SCENES = ['Scenes/Start.scene.json', 'Scenes/Level01.scene.json'];

@@ -57,20 +57,6 @@ void EditJson(const fs::path& file, const std::function<void(Json&)>& edit) {
     edit(j);
     Write(file, j.dump(1));
 }
-std::uint32_t BigU32(const std::string& s, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
-}
-void PutBigU32(std::string& s, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (24 - 8 * i));
-}
-// The offset and length of a font's table.
-std::pair<std::size_t, std::size_t> FontTable(const std::string& font, const char* tag) {
-    const std::size_t tables = (std::uint8_t(font[4]) << 8) | std::uint8_t(font[5]);
-    for (std::size_t i = 0; i < tables; ++i)
-        if (font.compare(12 + 16 * i, 4, tag) == 0) return {BigU32(font, 12 + 16 * i + 8), BigU32(font, 12 + 16 * i + 12)};
-    return {0, 0};
-}
 std::string Gltf(const Json& j) { return j.dump(); }
 
 struct Mutation {
@@ -82,8 +68,6 @@ struct Mutation {
 };
 
 void PrintTo(const Mutation& m, std::ostream* out) { *out << m.name; }
-
-const char* kFont = "Art/Fonts/Quicksand-Bold.ttf";
 
 std::vector<Mutation> Mutations() {
     return {
@@ -175,25 +159,26 @@ std::vector<Mutation> Mutations() {
              Write(r / "Scenes/Level01.scene.json", scene);
          },
          "Scenes/Level01.scene.json", "nested deeper than 256 levels"},
-        {"FontCut",
-         [](const fs::path& r, const fs::path&) { Write(r / kFont, Bytes(r / kFont).substr(0, 40000)); },
-         kFont, "not a font"},
-        {"FontTableOffsetPastTheEnd",
+        // Fonts ship baked (a glyph table and its atlas picture): nothing parses a font file at run time.
+        {"FontAtlasCut",
          [](const fs::path& r, const fs::path&) {
-             std::string font = Bytes(r / kFont);
-             for (std::size_t i = 0; i < 17; ++i)
-                 if (font.compare(12 + 16 * i, 4, "loca") == 0) PutBigU32(font, 12 + 16 * i + 8, 0x7FFFFF00);
-             Write(r / kFont, font);
+             Write(r / "Art/Fonts/LeagueSpartan-Bold.atlas.png", Bytes(r / "Art/Fonts/LeagueSpartan-Bold.atlas.png").substr(0, 30000));
          },
-         kFont, "loca: the table runs past the end of the file"},
-        {"FontGarbageInGlyf",
+         "Art/Fonts/LeagueSpartan-Bold.json", "not a readable picture"},
+        {"FontGlyphsNotAList",
          [](const fs::path& r, const fs::path&) {
-             std::string font = Bytes(r / kFont);
-             auto [offset, length] = FontTable(font, "glyf");
-             for (std::size_t i = 0; i < length; ++i) font[offset + i] = static_cast<char>(0xF7 ^ (i * 37));
-             Write(r / kFont, font);
+             Json font = Json::parse(Bytes(r / "Art/Fonts/Quicksand-Medium.json"));
+             font["glyphs"] = "garbage";
+             Write(r / "Art/Fonts/Quicksand-Medium.json", font.dump());
          },
-         kFont, "not a font (glyf: glyph"},
+         "Art/Fonts/Quicksand-Medium.json", "glyphs: expected an array"},
+        {"FontGlyphOutsideItsAtlas",
+         [](const fs::path& r, const fs::path&) {
+             Json font = Json::parse(Bytes(r / "Art/Fonts/Quicksand-Bold.json"));
+             font["glyphs"][6]["uv"] = {{"x", 1e30}, {"y", -1e30}, {"width", 5}, {"height", -3}};
+             Write(r / "Art/Fonts/Quicksand-Bold.json", font.dump());
+         },
+         "Art/Fonts/Quicksand-Bold.json", "glyphs[6]: uv lies outside the atlas"},
         {"OggSaysItLasts2Pow31Samples",
          [](const fs::path& r, const fs::path&) {
              std::string ogg = Bytes(r / "Audio/Hit.ogg");
