@@ -61,7 +61,10 @@ void TilePuzzle::Awake() {
     FitToLayout();
 }
 
-void TilePuzzle::LateUpdate() { FitToLayout(); }
+void TilePuzzle::LateUpdate() {
+    FitToLayout();
+    if (_grid) _seamMarks.Update(*_grid, _ready && _enabled && !_completed && _currentDragMode == DragMode::None);
+}
 
 void TilePuzzle::FitToLayout() {
     tf::Camera* camera = overlayCamera.get();

@@ -17,6 +17,7 @@
 
 #include "MorvalenTools/touch_input/FingerTouch.h"
 #include "_Game/tile_puzzle/ConnectionTracker.h"
+#include "_Game/tile_puzzle/SeamMarks.h"
 #include "_Game/tile_puzzle/DragMode.h"
 #include "_Game/tile_puzzle/TilesGrid.h"
 #include "_Game/tile_puzzle/WeaponData.h"
@@ -107,6 +108,7 @@ public:
     const TilesGrid& Grid() const { return *_grid; }
     TilesGrid& Grid() { return *_grid; }  // tools that rearrange the tiles
     DragMode CurrentDragMode() const { return _currentDragMode; }
+    const SeamMarks& Seams() const { return _seamMarks; }
     bool IsReady() const { return _ready; }
     bool IsCompleted() const { return _completed; }
     bool IsMoving() const { return _moving; }
@@ -170,6 +172,7 @@ private:
     tf::Vector3 ScreenPoint(const tf::Vector3& world) const;
 
     std::unique_ptr<TilesGrid> _grid;
+    SeamMarks _seamMarks;  // high-contrast seams
     DragMode _currentDragMode = DragMode::None;
     tf::Ref<Tile> _selectedTile;
     tf::Vector3 _selectedTileInitialPosition{0};

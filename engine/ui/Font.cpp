@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -8,6 +9,20 @@
 namespace tf {
 
 TF_REGISTER_TYPE(Font, "Font");
+
+namespace {
+// The content check: every glyph a character and a place inside its atlas (the game skips the rest).
+void CheckFont(Asset& asset, std::vector<std::string>& problems) {
+    auto* font = dynamic_cast<Font*>(&asset);
+    if (!font) return;
+    font->CheckGlyphs(problems);
+}
+[[maybe_unused]] const bool kFontRule = (AddContentRule(&CheckFont), true);
+
+bool InsideAtlas(const Rect& r) {
+    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x + r.width <= 1.0001f && r.y + r.height <= 1.0001f;
+}
+}  // namespace
 
 
 
@@ -40,11 +55,19 @@ void DecodeUtf8(std::string_view s, std::u32string& out) {
 }
 
 void Font::OnLoaded() {
+    checked_.clear();
+    for (std::size_t i = 0; i < baked_.size(); ++i) {
+        const BakedGlyph& b = baked_[i];
+        if (b.c <= 0 || b.c > 0x10FFFF)
+            checked_.push_back("glyphs[" + std::to_string(i) + "]: c " + std::to_string(b.c) + " is not a character");
+        else if (!InsideAtlas(b.uv))
+            checked_.push_back("glyphs[" + std::to_string(i) + "]: uv lies outside the atlas");
+    }
     glyphs_.clear();
     sourceOf_.clear();
     kerning_.clear();
     for (const BakedGlyph& b : baked_) {
-        if (b.c <= 0 || b.c > 0x10FFFF) continue;
+        if (b.c <= 0 || b.c > 0x10FFFF || !InsideAtlas(b.uv)) continue;
         Glyph g;
         g.quad = b.quad;
         g.uv = b.uv;
@@ -68,6 +91,10 @@ void Font::OnLoaded() {
     } else {
         Log::Errorf("[UI] Font {}: its atlas \"{}\" is missing; its text is not drawn", assetPath(), atlasRef_.path());
     }
+}
+
+void Font::CheckGlyphs(std::vector<std::string>& problems) const {
+    for (std::size_t i = 0; i < checked_.size(); ++i) problems.push_back(checked_[i]);
 }
 
 const Font::Glyph& Font::GetGlyph(char32_t cp) const {

@@ -74,6 +74,8 @@ public:
     }
     void Visit(FieldVisitor& visitor) override { Fields(visitor); }
     void OnLoaded() override;
+    // What the content check reports: glyphs that are no character or lie outside the atlas (skipped).
+    void CheckGlyphs(std::vector<std::string>& problems) const;
 
 private:
     AssetRef<Texture2D> atlasRef_;
@@ -81,6 +83,7 @@ private:
     std::vector<std::string> sources_;
     std::vector<BakedGlyph> baked_;
     std::vector<KerningPair> kerningPairs_;
+    std::vector<std::string> checked_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::unordered_map<char32_t, int> sourceOf_;
     std::unordered_map<std::uint64_t, float> kerning_;

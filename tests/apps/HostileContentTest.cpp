@@ -70,7 +70,6 @@ struct Mutation {
 void PrintTo(const Mutation& m, std::ostream* out) { *out << m.name; }
 
 const char* kFont = "Art/Fonts/Quicksand-Bold.json";
-const char* kFontAtlas = "Art/Fonts/Quicksand-Bold.atlas.png";
 
 std::vector<Mutation> Mutations() {
     return {
@@ -162,15 +161,29 @@ std::vector<Mutation> Mutations() {
              Write(r / "Scenes/Level01.scene.json", scene);
          },
          "Scenes/Level01.scene.json", "nested deeper than 256 levels"},
+        // Fonts ship baked (a glyph table and its atlas picture): nothing parses a font file at run time.
         {"FontGlyphTableCut",
          [](const fs::path& r, const fs::path&) { Write(r / kFont, Bytes(r / kFont).substr(0, 20000)); },
          kFont, "parse error"},
         {"FontAtlasCut",
          [](const fs::path& r, const fs::path&) {
-             const std::string atlas = Bytes(r / kFontAtlas);
-             Write(r / kFontAtlas, atlas.substr(0, atlas.size() / 3));
+             Write(r / "Art/Fonts/LeagueSpartan-Bold.atlas.png", Bytes(r / "Art/Fonts/LeagueSpartan-Bold.atlas.png").substr(0, 30000));
          },
-         kFontAtlas, "not a readable picture"},
+         "Art/Fonts/LeagueSpartan-Bold.json", "not a readable picture"},
+        {"FontGlyphsNotAList",
+         [](const fs::path& r, const fs::path&) {
+             Json font = Json::parse(Bytes(r / "Art/Fonts/Quicksand-Medium.json"));
+             font["glyphs"] = "garbage";
+             Write(r / "Art/Fonts/Quicksand-Medium.json", font.dump());
+         },
+         "Art/Fonts/Quicksand-Medium.json", "glyphs: expected an array"},
+        {"FontGlyphOutsideItsAtlas",
+         [](const fs::path& r, const fs::path&) {
+             Json font = Json::parse(Bytes(r / "Art/Fonts/Quicksand-Bold.json"));
+             font["glyphs"][6]["uv"] = {{"x", 1e30}, {"y", -1e30}, {"width", 5}, {"height", -3}};
+             Write(r / "Art/Fonts/Quicksand-Bold.json", font.dump());
+         },
+         "Art/Fonts/Quicksand-Bold.json", "glyphs[6]: uv lies outside the atlas"},
         {"OggSaysItLasts2Pow31Samples",
          [](const fs::path& r, const fs::path&) {
              std::string ogg = Bytes(r / "Audio/Hit.ogg");

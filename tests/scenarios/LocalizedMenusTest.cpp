@@ -4,6 +4,7 @@
 // loading screen likewise. Goldens of the start and victory screens in Cyrillic and Japanese (the Latin
 // ones are start_menu_level_1 and victory_menu); TF_UPDATE_GOLDEN=1 rewrites them.
 #include "MorvalenTools/localization/Strings.h"
+#include "_Game/Menus/MenuOptions.h"
 #include "_Game/Menus/MenuStart.h"
 #include "_Game/Menus/MenuVictory.h"
 #include "engine/assets/AssetDatabase.h"
@@ -177,6 +178,27 @@ TEST(LocalizedMenus, VictoryGoldenInCyrillicAndJapanese) {
         rig.runner.RunFrames(30);
         EXPECT_TRUE(tf::test::MatchesGolden(std::string("victory_menu_") + lang, gl.Frame()));
     }
+    Strings::SetLanguage("en");
+}
+
+}  // namespace
+
+namespace {
+
+// The options panel in the longest of the languages, with larger text on: every row still fits.
+TEST(LocalizedMenus, OptionsGoldenInGermanWithLargerText) {
+    end_menus_test::EndMenusRig rig;
+    tf::test::OffscreenRender gl(rig.runner, 540, 960);
+    ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
+    rig.Build();
+    ASSERT_TRUE(Strings::SetLanguage("de"));
+    tf::Accessibility::Set(false, false, true);
+    auto* options = Menus::MenuOptions::Instance();
+    options->Show();
+    ASSERT_TRUE(rig.runner.RunUntil([&] { return options->State() == Menu::States::Shown; }, 120));
+    rig.runner.RunFrames(5);
+    EXPECT_TRUE(tf::test::MatchesGolden("options_menu_de_larger", gl.Frame()));
+    tf::Accessibility::Set(false, false, false);
     Strings::SetLanguage("en");
 }
 

@@ -1,6 +1,7 @@
 // The tile puzzle played through the real input path: ScriptedTouches -> touch manager -> TilePuzzle,
 // frame by frame, asserting on what a player sees (tiles moving, joins fusing, the picture completing).
 #include "engine/app/EngineRunner.h"
+#include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "tests/scenarios/PuzzleRig.h"
@@ -426,5 +427,27 @@ TEST_F(TilePuzzleScenario, AWideAreaCropsThePictureCentred) {
     EXPECT_FLOAT_EQ(tall.width, 0.25f);
     EXPECT_FLOAT_EQ(tall.height, 1);
 }
+
+// High-contrast seams: each wrong seam of level 0's 2 x 2 picture is a dashed bar, a join takes its bar
+// away, none show while a block is dragged, and the default look has none.
+TEST_F(TilePuzzleScenario, HighContrastSeamsMarkTheWrongSeamsUntilTheyJoin) {
+    rig.Deal(0);
+    runner->RunFrames(2);
+    EXPECT_EQ(rig.puzzle->Seams().shownDashes(), 0) << "off by default";
+    tf::Accessibility::Set(false, true, false);
+    runner->RunFrames(1);
+    const int perSeam = 2 * Game::Scripts::TilePuzzle::SeamMarks::kDashes;  // two tiles long
+    EXPECT_EQ(rig.puzzle->Seams().shownDashes(), 2 * perSeam) << "the row seam and the column seam are both wrong";
+    const int frames = rig.Drag({0, 0}, DragMode::Vertical, 1);
+    runner->RunFrames(frames - 1);
+    EXPECT_EQ(rig.puzzle->Seams().shownDashes(), 0) << "hidden while the block moves";
+    runner->Frame();  // release: the rows join
+    runner->RunFor(0.6f);
+    EXPECT_EQ(rig.puzzle->Seams().shownDashes(), perSeam) << "only the column seam is still wrong";
+    tf::Accessibility::Set(false, false, false);
+    runner->RunFrames(1);
+    EXPECT_EQ(rig.puzzle->Seams().shownDashes(), 0);
+}
+
 
 }  // namespace

@@ -15,7 +15,7 @@ from common.keys import Key, keyed  # noqa: E402  (texts shown by key)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = paths.output_root()
-TITLE_FONT = "Art/Fonts/Quicksand-Bold"
+TITLE_FONT = "Art/Fonts/LeagueSpartan-Bold"  # titles and numbers (ART.md)
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 DARK = "#1E2A3A"
 

@@ -15,7 +15,7 @@ from common.ui import v2, col, rect, stretch, obj, scaler  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = paths.output_root()
-FONT = "Art/Fonts/Quicksand-Bold"
+FONT = "Art/Fonts/LeagueSpartan-Bold"  # titles and numbers (ART.md)
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 ART = "Art/Feedbacks"
 # The fingertip of the hand picture, as tools/feedback_art prints it.

@@ -16,7 +16,7 @@ from common.keys import Key, keyed  # noqa: E402  (texts shown by key)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = paths.output_root()
-FONT = "Art/Fonts/Quicksand-Bold"
+FONT = "Art/Fonts/LeagueSpartan-Bold"  # titles and numbers (ART.md)
 BODY_FONT = "Art/Fonts/Quicksand-Medium"
 OUTLINE = {"r": 0.118, "g": 0.165, "b": 0.227, "a": 1}
 C1 = 1.70158

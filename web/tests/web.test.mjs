@@ -2,8 +2,8 @@
 // Debian's chromium. Run by scripts/web-test.sh after scripts/web.sh has built build/web. The tests run
 // in order on one page, as one player would: a first visit (what it downloads, the one loading screen),
 // the start menu, a tap the moment it shows, a drag, the phone turned, a won level with the saves
-// database deleted mid-level and a reload, the graphics lost and restored mid-level, and an offline
-// second visit.
+// database deleted mid-level and a reload, the graphics lost and restored mid-level, an offline second
+// visit, and the language from ?lang= and from the browser.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -355,6 +355,34 @@ test('a second visit starts with the network off, from the service worker', asyn
     await page.waitForFunction(() => window.tfBundles.levels > 0, null, { timeout: 60000 });
   } finally {
     await context.setOffline(false);
+  }
+});
+
+test('?lang=de plays in German: the page\'s own texts and the game\'s', async () => {
+  const from = lines.length;
+  await loadToStartMenu('?lang=de');
+  await waitForLine(/\[Strings\] Language: de$/, { after: from, timeout: 10000 });
+  assert.equal(await page.getAttribute('html', 'lang'), 'de');
+  assert.equal(await page.textContent('#loading .status'), 'Wird geladen...');
+  assert.equal(await page.textContent('#turn [data-key]'), 'Halte dein Handy hochkant, um zu spielen');
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(shots, 'start-menu-de.png') });
+});
+
+test('without ?lang the browser\'s language is the game\'s', async () => {
+  const japanese = await browser.newContext({ ...phone, locale: 'ja-JP' });
+  try {
+    const p = await japanese.newPage();
+    const said = [];
+    p.on('console', (m) => said.push(m.text()));
+    await p.goto(url);
+    await p.waitForFunction(() => performance.getEntriesByName('tf-ready').length > 0, null, { timeout: 120000 });
+    assert.ok(said.some((l) => /\[Strings\] Language: ja$/.test(l)), said.slice(-20).join('\n'));
+    assert.equal(await p.getAttribute('html', 'lang'), 'ja');
+    assert.equal(await p.textContent('#loading .status'), '読み込み中...');
+    await p.screenshot({ path: path.join(shots, 'start-menu-ja.png') });
+  } finally {
+    await japanese.close();
   }
 });
 
