@@ -110,6 +110,51 @@ bool OggEndsWhole(const std::uint8_t* data, std::size_t size, std::string& why) 
     return true;
 }
 
+// The comment header's lengths are 32-bit numbers the decoder sizes its setup memory from without a
+// check (a negative or huge one moves its allocations outside their buffer): each must fit in the
+// packet that holds it. The packet is the stream's second, gathered from its pages' segments.
+bool OggCommentsFit(const std::uint8_t* data, std::size_t size, std::string& why) {
+    std::vector<std::uint8_t> packet;
+    int packetIndex = 0;
+    bool done = false;
+    for (std::size_t at = 0; !done && at + 27 <= size && std::memcmp(data + at, "OggS", 4) == 0;) {
+        const std::size_t segments = data[at + 26];
+        std::size_t body = at + 27 + segments;
+        if (body > size) break;
+        for (std::size_t i = 0; i < segments && !done; ++i) {
+            const std::size_t lacing = data[at + 27 + i];
+            if (body + lacing > size) break;
+            if (packetIndex == 1) packet.insert(packet.end(), data + body, data + body + lacing);
+            body += lacing;
+            if (lacing < 255 && packetIndex++ == 1) done = true;
+        }
+        at = body;
+    }
+    auto fail = [&] {
+        why = "not a readable Ogg Vorbis file (its comment header is damaged)";
+        return false;
+    };
+    if (!done || packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0) return fail();
+    std::size_t at = 7;
+    auto u32 = [&](std::uint64_t& v) {
+        if (at + 4 > packet.size()) return false;
+        v = std::uint64_t(packet[at]) | std::uint64_t(packet[at + 1]) << 8 | std::uint64_t(packet[at + 2]) << 16 |
+            std::uint64_t(packet[at + 3]) << 24;
+        at += 4;
+        return true;
+    };
+    std::uint64_t vendor = 0, count = 0;
+    if (!u32(vendor) || vendor > packet.size() - at) return fail();
+    at += vendor;
+    if (!u32(count) || count > (packet.size() - at) / 4) return fail();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t len = 0;
+        if (!u32(len) || len > packet.size() - at) return fail();
+        at += len;
+    }
+    return true;
+}
+
 // The content check plays every streamed sound to its end (loading decodes only the short ones).
 void CheckStreamPlays(tf::Asset& asset, std::vector<std::string>& problems) {
     auto* clip = dynamic_cast<AudioClip*>(&asset);
@@ -198,7 +243,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::uint8_t* data, std::size
     }
     auto clip = std::make_shared<AudioClip>();
     if (std::memcmp(data, "OggS", 4) == 0) {
-        if (std::string why; !OggEndsWhole(data, size, why)) {
+        if (std::string why; !OggEndsWhole(data, size, why) || !OggCommentsFit(data, size, why)) {
             error = why;
             return nullptr;
         }

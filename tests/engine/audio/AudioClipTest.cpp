@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,36 @@ TEST(AudioClipTest, BrokenFilesAreRefusedWithTheReason) {
         std::string error;
         EXPECT_FALSE(Decode(c.bytes, error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// The decoder sizes its setup memory from the comment header's lengths unchecked: a length the packet
+// cannot hold (negative as an int, or a count that overflows) is refused before the decoder sees it.
+TEST(AudioClipTest, AnOggCommentLengthBeyondItsPacketIsRefused) {
+    std::ifstream in(SourceContentDir() + "/Audio/Click.ogg", std::ios::binary);
+    const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    ASSERT_TRUE(Decode(ogg, error)) << error;
+    const std::size_t comments = ogg.find(std::string("\x03vorbis", 7));
+    ASSERT_NE(comments, std::string::npos);
+    auto put = [](std::string& s, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    const std::uint32_t vendor = std::uint8_t(ogg[comments + 7]) | std::uint8_t(ogg[comments + 8]) << 8;
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+    } cases[] = {
+        {"a vendor length that is negative as an int", comments + 7, 0xFFFFFFF0u},
+        {"a vendor length past the packet", comments + 7, 0x7FFFFFFFu},
+        {"a comment count whose pointers overflow", comments + 11 + vendor, 0x20000000u},
+    };
+    for (const Case& c : cases) {
+        std::string bad = ogg;
+        put(bad, c.at, c.value);
+        EXPECT_FALSE(Decode(bad, error)) << c.what;
+        EXPECT_NE(error.find("comment header is damaged"), std::string::npos) << c.what << ": " << error;
     }
 }
 
