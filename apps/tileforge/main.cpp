@@ -45,12 +45,6 @@
 #include <random>
 #include <system_error>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-// The page calls this when the browser gives back a WebGL context it had lost.
-extern "C" EMSCRIPTEN_KEEPALIVE void tf_graphics_restored() { tf::RenderModule::RestoreDevice(); }
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -229,6 +223,7 @@ int main(int argc, char** argv) {
     }
 
     auto platform = std::make_unique<tf::SdlPlatform>();
+    tf::SdlPlatform::SetGraphicsRestoredHandler([] { tf::RenderModule::RestoreDevice(); });
     tf::EngineConfig config;
     // The per-user folder is only asked for (and so only made) when --data is not given.
     config.dataPath = cli.Get("data").value_or("");

@@ -18,6 +18,22 @@
 
 namespace tf {
 namespace {
+void (*gGraphicsRestored)() = nullptr;
+}  // namespace
+
+void SdlPlatform::SetGraphicsRestoredHandler(void (*handler)()) { gGraphicsRestored = handler; }
+
+}  // namespace tf
+
+#ifdef __EMSCRIPTEN__
+// The page calls this when the browser gives back a WebGL context it had lost.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_graphics_restored() {
+    if (tf::gGraphicsRestored) tf::gGraphicsRestored();
+}
+#endif
+
+namespace tf {
+namespace {
 std::string TakeSdlPath(char* p) {
     if (!p) return {};
     std::string s = p;

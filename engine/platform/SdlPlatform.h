@@ -22,6 +22,9 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
+    // Called when the browser gives back a WebGL context it had lost (the page tells the engine).
+    static void SetGraphicsRestoredHandler(void (*handler)());
+
     bool OpenWindow(const WindowConfig& config) override;
     void CloseWindow() override;
     bool hasWindow() const override { return window_ != nullptr; }

@@ -221,7 +221,9 @@ test('the start menu takes a tap the moment it appears', async () => {
     // The character sets off: the run reaches the first fight, where the puzzle comes.
     await waitForLine(/Enable puzzle/, { after: from, timeout: 30000 });
   }
-  await loadToStartMenu();
+  // A fixed seed for the level and the drag that follow: a fresh launch deals a new scramble, and how
+  // much of the dragged row changes depends on the pictures it holds.
+  await loadToStartMenu('?seed=1');
   await waitFrames(20);
 });
 
