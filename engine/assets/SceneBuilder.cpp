@@ -15,6 +15,9 @@ namespace tf {
 namespace {
 constexpr int kMaxDepth = 64;        // nesting of children
 constexpr std::size_t kMaxPrefabs = 16;  // nesting of prefab instances
+// Components on one object: each new one may look through the others (requirements, lookups), so a
+// list of thousands costs minutes; the richest authored object has a handful.
+constexpr std::size_t kMaxComponents = 64;
 
 std::string Join(const std::string& path, std::string_view member) {
     return path.empty() ? std::string(member) : path + "." + std::string(member);
@@ -200,7 +203,10 @@ void SceneBuilder::AddComponents(GameObject& object, JsonNode list, const std::s
         Problem(path, "expected an array");
         return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list.size() > kMaxComponents)
+        Problem(path, std::to_string(list.size()) + " components; an object has at most " + std::to_string(kMaxComponents) +
+                          " (the others are left out)");
+    for (std::size_t i = 0; i < list.size() && i < kMaxComponents; ++i) {
         JsonNode c = list[i];
         std::string cpath = Index(path, i);
         if (!c.IsObject()) {

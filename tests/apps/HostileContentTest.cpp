@@ -250,6 +250,14 @@ std::vector<Mutation> Mutations() {
              });
          },
          "Animation/Enemy.json", "layers[0].states: 100"},
+        {"PrefabWith100000Components",  // each Rigidbody looked through all the others: minutes to build
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Prefabs/Combat/EnemyBrute.prefab.json", [](Json& j) {
+                 const Json first = j["components"][0];
+                 for (int i = 0; i < 100000; ++i) j["components"].push_back(first);
+             });
+         },
+         "Prefabs/Combat/EnemyBrute.prefab.json", "100002 components; an object has at most 64"},
         {"SaveMovedOutOfTheDataFolder",
          [](const fs::path& r, const fs::path&) {
              EditJson(r / "Data/Saves/PlayerSave.json", [](Json& j) { j["saveConfig"]["directoryMode"] = 1; });
