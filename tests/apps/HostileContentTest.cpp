@@ -258,6 +258,20 @@ std::vector<Mutation> Mutations() {
              });
          },
          "Prefabs/Combat/EnemyBrute.prefab.json", "100002 components; an object has at most 64"},
+        {"LevelSequenceWithAnEmptyEntry",  // level 3 would send the player back to level 1
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Data/Levels/LevelSequence.json", [](Json& j) { j["_levelsData"][2] = ""; });
+         },
+         "Data/Levels/LevelSequence.json", "_levelsData[2]: names no level"},
+        {"TransitionWith100000Conditions",  // each tried on every frame
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Animation/Enemy.json", [](Json& j) {
+                 Json& conditions = j["layers"][0]["transitions"][1]["conditions"];
+                 const Json first = conditions[0];
+                 for (int i = 0; i < 100000; ++i) conditions.push_back(first);
+             });
+         },
+         "Animation/Enemy.json", "layers[0].transitions[1].conditions: 100001 entries; at most 64 are read"},
         {"SaveMovedOutOfTheDataFolder",
          [](const fs::path& r, const fs::path&) {
              EditJson(r / "Data/Saves/PlayerSave.json", [](Json& j) { j["saveConfig"]["directoryMode"] = 1; });
