@@ -272,6 +272,20 @@ std::vector<Mutation> Mutations() {
              });
          },
          "Animation/Enemy.json", "layers[0].transitions[1].conditions: 100001 entries; at most 64 are read"},
+        {"PropScaledMinus2Pow31",  // out of sight, and past what the physics can hold
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Scenes/Level02.scene.json", [](Json& j) {
+                 std::function<bool(Json&)> first = [&](Json& o) {
+                     if (o.is_object() && o.contains("scale")) return o["scale"] = {1, -2147483648.0, 1}, true;
+                     if (o.is_structured())
+                         for (Json& child : o)
+                             if (first(child)) return true;
+                     return false;
+                 };
+                 first(j);
+             });
+         },
+         "Scenes/Level02.scene.json", "scale: is larger than 10000"},
         {"SaveMovedOutOfTheDataFolder",
          [](const fs::path& r, const fs::path&) {
              EditJson(r / "Data/Saves/PlayerSave.json", [](Json& j) { j["saveConfig"]["directoryMode"] = 1; });
