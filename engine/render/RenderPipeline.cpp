@@ -110,12 +110,6 @@ void RenderPipeline::Detach() {
     renderToken_ = 0;
 }
 
-void RenderPipeline::SetWorldScale(float scale) {
-    adaptive_ = false;
-    worldScale_ = std::clamp(scale, RenderScale::kSteps.back(), 1.f);
-    if (worldScale_ >= 1) worldTarget_.reset();
-}
-
 void RenderPipeline::SetAdaptiveScale(bool on) {
     adaptive_ = on;
     scaler_.Reset();

@@ -82,17 +82,14 @@ public:
     std::uint64_t framesSkipped() const { return framesSkipped_; }
     static constexpr std::uint64_t kMaxSkippedFrames = 60;  // then a frame is drawn anyway
 
-    // The share of the screen's resolution the world is drawn at: fixed from now on (0 < scale <= 1;
-    // the adaptive scale goes off).
-    void SetWorldScale(float scale);
     // Lowers the world scale while frames run long and raises it again once they are short (off by
     // default; the window turns it on). Turning it on starts from full resolution.
     void SetAdaptiveScale(bool on);
     bool adaptiveScale() const { return adaptive_; }
+    // The share of the screen's resolution the world is drawn at (RenderScale::kSteps).
     float worldScale() const { return worldScale_; }
     // The offscreen target the world was last drawn into; nullptr while the world is drawn at full scale.
     const RenderTexture* worldTarget() const { return worldScale_ < 1 ? worldTarget_.get() : nullptr; }
-    const RenderScale& renderScale() const { return scaler_; }
 
     // Raised after every camera, with the device drawing into the screen (screen-overlay canvases).
     Event<> screenOverlay;
