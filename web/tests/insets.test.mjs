@@ -32,32 +32,39 @@ async function whiteRows(x) {
   }, [shot.toString('base64'), x]);
 }
 
+// Polls the ad's white rows until `ok` holds for them (the game answers within a few frames).
+async function rowsWhen(x, ok, what) {
+  const end = Date.now() + 20000;
+  let rows = [];
+  while (Date.now() < end) {
+    rows = await whiteRows(x);
+    if (ok(rows)) return rows;
+    await phone.page.waitForTimeout(100);
+  }
+  assert.fail(`${what}: white rows from the bottom ${rows[0]}-${rows.at(-1)} (${rows.length})`);
+}
+
 test('the insets set on the page move the layout and stand the banner\'s ad above the bottom one', async (t) => {
   const from = await phone.goto('?seed=1');
   await phone.page.waitForTimeout(500);
   await phone.tap(195, 600);
   await phone.waitForLine(/Start playing$/, { after: from });
-  await phone.waitForLine(/\[Banner\] Shown|Loaded banner/, { after: from, timeout: 30000 });
-  await phone.page.waitForTimeout(2500);  // the test banner fills
+  await phone.waitForLine(/Loaded banner/, { after: from, timeout: 30000 });
   const x = 300;  // right of the ad's badge: the ad's white
-  const flush = await whiteRows(x);
-  assert.ok(flush.length > 10 && flush[0] <= 1, `no ad at the bottom edge: white rows ${flush.slice(0, 5)}`);
+  const flush = await rowsWhen(x, (r) => r.length > 10 && r[0] <= 1, 'no ad at the bottom edge');
 
   const layoutFrom = phone.lines.length;
   await setInsets({ top: 47, bottom: 34, left: 0, right: 0 });
   await phone.waitForLine(/\[Layout\] screen/, { after: layoutFrom, timeout: 10000 });
   assert.equal(await phone.page.evaluate(() => window.tfInsets()), '94,68,0,0', 'the insets in drawn pixels (2 per CSS pixel)');
-  await phone.page.waitForTimeout(500);
-  const raised = await whiteRows(x);
+  // The ad keeps its height and stands on the inset; under it, only the strip's dark background.
+  const raised = await rowsWhen(x, (r) => Math.abs(r[0] - 34) <= 2, 'the ad does not stand on the 34 px inset');
   await phone.page.screenshot({ path: path.join(shots, 'insets-banner.png') });
   t.diagnostic(`ad rows from the bottom: flush ${flush[0]}-${flush.at(-1)}, over a 34 px inset ${raised[0]}-${raised.at(-1)}`);
-  // The ad keeps its height and stands on the inset; under it, only the strip's dark background.
-  assert.ok(Math.abs(raised[0] - 34) <= 2, `the ad starts ${raised[0]} px above the bottom, not on the 34 px inset`);
   assert.ok(Math.abs(raised.length - flush.length) <= 2, `the ad's height changed: ${flush.length} → ${raised.length} rows`);
 
   // The bars go again: the ad comes back down to the edge.
   await setInsets({ top: 0, bottom: 0 });
-  await phone.page.waitForTimeout(500);
-  assert.equal((await whiteRows(x))[0], flush[0]);
+  await rowsWhen(x, (r) => r[0] === flush[0], 'the ad did not come back down');
   assert.deepEqual(phone.problems, []);
 });
