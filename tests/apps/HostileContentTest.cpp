@@ -58,6 +58,14 @@ void EditJson(const fs::path& file, const std::function<void(Json&)>& edit) {
     Write(file, j.dump(1));
 }
 std::string Gltf(const Json& j) { return j.dump(); }
+// Edits the first object, depth first, that has the member `key`.
+bool EditFirstWith(Json& j, const char* key, const std::function<void(Json&)>& edit) {
+    if (j.is_object() && j.contains(key)) return edit(j), true;
+    if (j.is_structured())
+        for (Json& child : j)
+            if (EditFirstWith(child, key, edit)) return true;
+    return false;
+}
 
 struct Mutation {
     const char* name;
@@ -142,16 +150,8 @@ std::vector<Mutation> Mutations() {
          "Animation/Enemy.json", "clips: asset '../outside/Humanoid': refused"},
         {"PrefabPathClimbingOut",
          [](const fs::path& r, const fs::path&) {
-             EditJson(r / "Scenes/Level01.scene.json", [](Json& j) {
-                 std::function<bool(Json&)> first = [&](Json& o) {
-                     if (o.is_object() && o.contains("$prefab")) return o["$prefab"] = "../outside/Player", true;
-                     if (o.is_structured())
-                         for (Json& child : o)
-                             if (first(child)) return true;
-                     return false;
-                 };
-                 first(j);
-             });
+             EditJson(r / "Scenes/Level01.scene.json",
+                      [](Json& j) { EditFirstWith(j, "$prefab", [](Json& o) { o["$prefab"] = "../outside/Player"; }); });
          },
          "Scenes/Level01.scene.json", "refused"},
         {"SceneNestedTooDeep",
@@ -274,16 +274,8 @@ std::vector<Mutation> Mutations() {
          "Animation/Enemy.json", "layers[0].transitions[1].conditions: 100001 entries; at most 64 are read"},
         {"PropScaledMinus2Pow31",  // out of sight, and past what the physics can hold
          [](const fs::path& r, const fs::path&) {
-             EditJson(r / "Scenes/Level02.scene.json", [](Json& j) {
-                 std::function<bool(Json&)> first = [&](Json& o) {
-                     if (o.is_object() && o.contains("scale")) return o["scale"] = {1, -2147483648.0, 1}, true;
-                     if (o.is_structured())
-                         for (Json& child : o)
-                             if (first(child)) return true;
-                     return false;
-                 };
-                 first(j);
-             });
+             EditJson(r / "Scenes/Level02.scene.json",
+                      [](Json& j) { EditFirstWith(j, "scale", [](Json& o) { o["scale"] = {1, -2147483648.0, 1}; }); });
          },
          "Scenes/Level02.scene.json", "scale: is larger than 10000"},
         {"SaveMovedOutOfTheDataFolder",
