@@ -8,6 +8,7 @@
 #include "_Game/autoplay/PuzzleBot.h"
 #include "_Game/combat/CombatManager.h"
 #include "_Game/combat/Enemy.h"
+#include "_Game/combat/HealthBar.h"
 #include "_Game/combat/Player.h"
 #include "_Game/combat/ZoneTrigger.h"
 #include "_Game/feedbacks/GameFeedbacks.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -171,6 +173,41 @@ TEST_F(CrowdedFight, NumbersSpawnedTogetherAtOneSpotFanOutAroundTheMegaNumber) {
         }
         runner->Frame();
     }
+}
+
+// The player's bar rides over its head, wherever the fight leans or turns the body (it used to hang over
+// the object the body stands on, off to one side of the head on screen).
+TEST_F(CrowdedFight, ThePlayersBarStaysOverItsHead) {
+    Launch(12);
+    CombatManager* manager = nullptr;
+    ASSERT_TRUE(runner->RunUntil([&] {
+        manager = tf::FindObjectOfType<CombatManager>();
+        return manager && manager->CurrentZone();
+    }, 1800));
+    Player* player = manager->GetPlayer();
+    tf::Transform* head = nullptr;
+    std::vector<tf::Transform*> open{player->transform()};
+    while (!open.empty() && !head) {
+        tf::Transform* t = open.back();
+        open.pop_back();
+        if (t->gameObject()->name() == "Head") head = t;
+        for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+    }
+    ASSERT_NE(head, nullptr);
+    float worst = 0;
+    int seen = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        runner->Frame();
+        HealthBar* bar = player->healthBar.get();
+        tf::Camera* cam = tf::Camera::main();
+        if (!bar || !cam || !bar->IsShowing()) continue;
+        ++seen;
+        const float barX = cam->WorldToViewportPoint(bar->transform()->position()).x;
+        const float headX = cam->WorldToViewportPoint(head->position()).x;
+        worst = std::max(worst, std::abs(barX - headX));
+    }
+    EXPECT_GT(seen, 0) << "the bar never showed";
+    EXPECT_LT(worst, 0.01f) << "the bar drifted off the head by this share of the screen's width";
 }
 
 }  // namespace
