@@ -5,6 +5,7 @@
 #include "engine/core/Accessibility.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -19,6 +20,9 @@ using MorvalenTools::Menus::Feedbacks::UiFeedbackObject;
 namespace {
 // Space left between two numbers, as a share of the smaller one's height.
 constexpr float kGap = 0.08f;
+// The level's title and progress bar below the top of the safe area, as a share of the screen's height:
+// a number rising from a fighter thrown high stops under them.
+constexpr float kHudBand = 0.12f;
 
 tf::Rect Centered(const tf::Vector2& centre, const tf::Vector2& size) {
     return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
@@ -63,9 +67,24 @@ void DamageNumbers::LateUpdate() { Separate(); }
 
 void DamageNumbers::Separate() {
     std::erase_if(_numbers, [](const Entry& e) { return !e.number || !e.number->IsPlaying(); });
-    if (_numbers.size() < 2) return;
+    if (_numbers.empty()) return;
     const UiFeedback* layer = UiFeedback::Instance();
-    const float width = layer ? layer->rectVector().x : 0.f;
+    const tf::Vector2 layerSize = layer ? layer->rectVector() : tf::Vector2(0);
+    const float width = layerSize.x;
+    float ceiling = std::numeric_limits<float>::max();
+    if (layerSize.y > 0 && tf::Screen::height() > 0) {
+        const tf::Rect safe = tf::Screen::safeArea();
+        ceiling = layerSize.y * ((safe.y + safe.height) / static_cast<float>(tf::Screen::height()) - kHudBand);
+    }
+    for (Entry& e : _numbers) {
+        const tf::Rect area = Area(*e.number);
+        if (tf::RectTransform* rt = e.number->rectTransform(); rt && area.yMax() > ceiling) {
+            const tf::Vector2 down(0, ceiling - area.yMax());
+            e.number->offset += down;
+            rt->SetAnchoredPosition(rt->anchoredPosition() + down);
+        }
+    }
+    if (_numbers.size() < 2) return;
     // The mega number first, then the others by age: a new number gives way to those already shown.
     std::vector<Entry*> order;
     for (Entry& e : _numbers)

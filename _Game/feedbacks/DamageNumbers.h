@@ -4,7 +4,7 @@
 // have placed them each frame, moves any number that would cover one already placed to the nearest
 // free spot beside, above or below it (its feedback object's offset, so the move is kept as it rises).
 // The mega attack's number is placed first and drawn last: it never moves for a small hit and stays on
-// top. Nothing of the fight changes.
+// top. No number rises over the level's title and progress bar. Nothing of the fight changes.
 //   DamageNumbers::Track(feedbackObject, /*mega*/ false);   // GameFeedbacks does this for every number
 #pragma once
 

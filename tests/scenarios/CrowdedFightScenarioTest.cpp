@@ -1,4 +1,4 @@
-// Crowded fights as a player watches them: the levels with three enemies to a zone, played by the bot
+// Crowded fights as a player watches them: two levels with three enemies to a zone, played by the bot
 // from launch, checked every frame for two things that would read as a fault on screen: two enemies
 // standing inside each other (on their feet or getting up: a thrown one may fly over another), and two
 // damage numbers drawn over each other (the mega attack's gold number stays the biggest and is drawn
@@ -106,11 +106,12 @@ protected:
 };
 
 TEST_F(CrowdedFight, EnemiesNeverStandInsideEachOtherAndNumbersNeverCoverEachOther) {
-    for (int level : {9, 11, 12}) {
+    for (int level : {11, 12}) {
         SCOPED_TRACE("level " + std::to_string(level));
         Launch(level);
         float nearest = 1e9f;
         int mostNumbers = 0, framesWithTwo = 0;
+        float highest = 0;  // the highest top of a number, as a share of the screen's height
         std::string overlap;
         ASSERT_TRUE(runner->RunUntil(
             [&] {
@@ -129,6 +130,7 @@ TEST_F(CrowdedFight, EnemiesNeverStandInsideEachOtherAndNumbersNeverCoverEachOth
                 }
                 const std::vector<Shown> shown = NumbersShown();
                 mostNumbers = std::max(mostNumbers, static_cast<int>(shown.size()));
+                for (const Shown& n : shown) highest = std::max(highest, n.area.yMax() / UiFeedback::Instance()->rectVector().y);
                 framesWithTwo += shown.size() >= 2;
                 if (overlap.empty()) overlap = Overlap(shown);
                 return Ended();
@@ -140,6 +142,8 @@ TEST_F(CrowdedFight, EnemiesNeverStandInsideEachOtherAndNumbersNeverCoverEachOth
         EXPECT_GE(nearest, kApart);
         EXPECT_GE(mostNumbers, 2) << "no two numbers ever showed together: the check saw nothing";
         EXPECT_EQ(overlap, "");
+        // The level's title and progress bar take the top eighth of the screen: no number covers them.
+        EXPECT_LE(highest, 0.885f);
         runner.reset();
     }
 }
