@@ -86,13 +86,14 @@ void DamageNumbers::Separate() {
     }
     if (_numbers.size() < 2) return;
     // The mega number first, then the others by age: a new number gives way to those already shown.
-    std::vector<Entry*> order;
+    std::vector<Entry*>& order = _order;
+    order.clear();
     for (Entry& e : _numbers)
         if (e.mega) order.push_back(&e);
     for (Entry& e : _numbers)
         if (!e.mega) order.push_back(&e);
-    std::vector<tf::Rect> placed;
-    placed.reserve(order.size());
+    std::vector<tf::Rect>& placed = _placed;
+    placed.clear();
     for (Entry* e : order) {
         UiFeedbackObject& n = *e->number;
         tf::RectTransform* rt = n.rectTransform();

@@ -42,6 +42,9 @@ private:
     void Add(MorvalenTools::Menus::Feedbacks::UiFeedbackObject* number, bool mega);
     void Separate();
     std::vector<Entry> _numbers;  // in the order they started
+    // Kept between frames, so a frame with numbers showing allocates nothing.
+    std::vector<Entry*> _order;
+    std::vector<tf::Rect> _placed;
 };
 
 }  // namespace Game
