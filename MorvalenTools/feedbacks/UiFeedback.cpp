@@ -262,7 +262,7 @@ tf::Routine UiFeedback::PlayRoutine(tf::Ref<UiFeedback> layer, tf::Ref<UiFeedbac
     const bool curved = data->HasMoveCurve();
     if (rt) {
         rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetAnchoredPosition(base);
+        rt->SetAnchoredPosition(base + object->offset);
     }
     object->SetAlpha(1);
     float elapsed = 0;
@@ -274,7 +274,7 @@ tf::Routine UiFeedback::PlayRoutine(tf::Ref<UiFeedback> layer, tf::Ref<UiFeedbac
             base = layer->GetPosition(source.camera.get(), source.follow->position());
         const float t = elapsed / duration;
         const float p = curved ? data->MoveCurve.Evaluate(t) : std::clamp(t, 0.f, 1.f);
-        if (rt) rt->SetAnchoredPosition(base + drift * p);
+        if (rt) rt->SetAnchoredPosition(base + drift * p + object->offset);
         if (fadeOut > 0 && elapsed >= fadeStart) object->SetAlpha(std::max(0.f, 1 - (elapsed - fadeStart) / fadeOut));
         co_await tf::Wait::NextFrame();
         elapsed += tf::Time::unscaledDeltaTime();
@@ -283,7 +283,7 @@ tf::Routine UiFeedback::PlayRoutine(tf::Ref<UiFeedback> layer, tf::Ref<UiFeedbac
     if (source.following && source.follow && layer)
         base = layer->GetPosition(source.camera.get(), source.follow->position());
     if (fadeOut > 0) object->SetAlpha(0);
-    if (rt) rt->SetAnchoredPosition(base + drift);
+    if (rt) rt->SetAnchoredPosition(base + drift + object->offset);
     object->Ended();  // the caller's onEnd, then OnEnd: back to the pool
 }
 

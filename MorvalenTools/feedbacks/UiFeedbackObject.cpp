@@ -27,8 +27,11 @@ void UiFeedbackObject::SetAlpha(float alpha) {
 
 void UiFeedbackObject::Playing(tf::RoutineHandle routine, std::function<void()> onEnd) {
     _routine = routine;
+    offset = {0, 0};
     _onEnd = std::move(onEnd);
 }
+
+bool UiFeedbackObject::IsPlaying() const { return _routine && tf::Routines::IsRunning(_routine); }
 
 void UiFeedbackObject::Ended() {
     _routine = {};

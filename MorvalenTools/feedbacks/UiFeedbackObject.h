@@ -27,6 +27,12 @@ public:
     tf::Text* text();                // may be null
     void SetAlpha(float alpha);
 
+    // Added to the position its play routine gives it every frame: whoever lays several feedbacks out
+    // (damage numbers kept apart) moves them by it. Zero at every new play.
+    tf::Vector2 offset{0, 0};
+    // Whether a play routine is showing it now (false once it has ended and gone back to the pool).
+    bool IsPlaying() const;
+
     // The play routine showing this object and the caller's end callback (the layer sets them).
     void Playing(tf::RoutineHandle routine, std::function<void()> onEnd);
     void Playing(tf::RoutineHandle routine) { _routine = routine; }

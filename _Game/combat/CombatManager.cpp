@@ -56,6 +56,53 @@ void CombatManager::Awake() {
         if (Player* p = _player.get()) p->SetWaitingForPuzzle(true);
 }
 
+void CombatManager::LateUpdate() { KeepEnemiesApart(); }
+
+namespace {
+// Not thrown about by physics: on its feet, or getting up.
+bool Solid(const Enemy& e) { return e.OnItsFeet() || (e.State() == EnemyState::Ejected && e.IsStandingUp()); }
+// Who gives way: one running, or one waiting beside another that stands. One fighting keeps its slot
+// (and the player's reach); one waiting by a body still thrown about is left where it is, or every
+// nudge would keep that body from coming to rest and getting up.
+bool StepsAside(const Enemy& e, const Enemy& other) {
+    return e.State() == EnemyState::Running || (e.State() == EnemyState::WaitingAttack && Solid(other));
+}
+}  // namespace
+
+// Several enemies may aim at one slot, and a thrown one lands and gets up wherever it falls: an enemy
+// that comes within kEnemySpacing of another steps aside (both share the step when both give way), so
+// the fight never shows two bodies in one place. After every enemy's own step this frame.
+void CombatManager::KeepEnemiesApart() {
+    ZoneTrigger* zone = _currentZone.get();
+    if (!zone) return;
+    const auto& enemies = zone->Enemies();
+    for (std::size_t a = 0; a < enemies.size(); ++a) {
+        Enemy* p = enemies[a].get();
+        if (!p || p->IsDead() || !p->gameObject()->activeInHierarchy()) continue;
+        for (std::size_t b = a + 1; b < enemies.size(); ++b) {
+            Enemy* q = enemies[b].get();
+            if (!q || q->IsDead() || !q->gameObject()->activeInHierarchy()) continue;
+            const bool pMoves = StepsAside(*p, *q), qMoves = StepsAside(*q, *p);
+            if (!pMoves && !qMoves) continue;
+            tf::Vector3 d = p->transform()->position() - q->transform()->position();
+            d.y = 0;
+            const float distance = glm::length(d);
+            if (distance >= kEnemySpacing - 1e-3f) continue;
+            // Exactly on top of each other: apart across the track, the earlier one to the left.
+            const tf::Vector3 away = distance > 1e-4f ? d / distance : tf::Vector3(0, 0, 1);
+            const float gap = kEnemySpacing - distance;
+            if (pMoves && qMoves) {
+                p->Shift(away * (gap / 2));
+                q->Shift(-away * (gap / 2));
+            } else if (pMoves) {
+                p->Shift(away * gap);
+            } else {
+                q->Shift(-away * gap);
+            }
+        }
+    }
+}
+
 void CombatManager::OnDestroy() {
     if (auto* puzzle = _subscribedPuzzle.get()) {
         puzzle->ConnectionValidated.Remove(this, &CombatManager::OnConnectionValidated);

@@ -2,7 +2,8 @@
 // adds a combo step to the player; a completed picture records the weapon as seen, draws the next one
 // and, 1 s later, runs the player's equip-and-mega-attack routine before dealing the next picture. It
 // starts the run, wakes a zone's enemies when the player enters it, hands a freed slot to the nearest
-// enemy aiming at it, and ends the level with the defeat menu when the player dies (the zones drive
+// enemy aiming at it, keeps the zone's enemies from standing in each other (one on its feet steps
+// aside from another, thrown or not), and ends the level with the defeat menu when the player dies (the zones drive
 // the victory). Calls into the level flow and its menus go through CombatFlow.
 #pragma once
 
@@ -47,6 +48,8 @@ public:
     static constexpr float kDefeatMenuDelay = 2.f;
     // Game seconds the defeated player's puzzle waits for a drag in progress to be let go.
     static constexpr double kPuzzleDropWait = 1.0;
+    // Nearer than this (centre to centre, on the ground) two enemies would stand in each other.
+    static constexpr float kEnemySpacing = 0.85f;
 
     tf::Ref<Game::Scripts::TilePuzzle::TilePuzzle> tilePuzzle;
     // The level's puzzle settings while the level is not loaded through the content loader.
@@ -76,6 +79,7 @@ public:
     void Visit(tf::FieldVisitor& visitor) override;  // out of line: the referenced classes stay forward-declared
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -83,6 +87,7 @@ private:
     void OnPuzzleCompleted(tf::Vector3 top, tf::Vector3 bottom, tf::Vector3 left, tf::Vector3 right);
     void OnEnemyDefeated(Fighter& fighter);
     void OnPlayerDefeated(Fighter& fighter);
+    void KeepEnemiesApart();
     tf::Routine EquipWeapon(std::shared_ptr<Game::Scripts::TilePuzzle::WeaponData> weaponData,
                             std::shared_ptr<Game::Scripts::TilePuzzle::TilePuzzleData> data,
                             std::shared_ptr<Game::Scripts::TilePuzzle::WeaponData> nextWeapon);

@@ -57,6 +57,19 @@ bool Enemy::RigDead() const {
 
 bool Enemy::IsFightRunning() const { return tf::Routines::IsRunning(_fight); }
 
+bool Enemy::OnItsFeet() const {
+    return !IsDead() && (_currentState == EnemyState::Running || _currentState == EnemyState::WaitingAttack ||
+                         _currentState == EnemyState::Fighting);
+}
+
+void Enemy::Shift(const tf::Vector3& by) {
+    const tf::Vector3 to = transform()->position() + tf::Vector3(by.x, 0, by.z);
+    if (tf::Rigidbody* rb = rootRigidbody.get())
+        rb->SetPosition(to);
+    else
+        transform()->SetPosition(to);
+}
+
 void Enemy::WakeUp() {
     if (tf::Rigidbody* rb = rootRigidbody.get()) rb->SetIsKinematic(false);
     if (tf::Collider* c = detectionCollider.get()) c->SetEnabled(true);

@@ -47,6 +47,10 @@ public:
     EnemyState State() const { return _currentState; }
     bool IsStandingUp() const { return _isStandingUp; }
     bool IsFightRunning() const;
+    // On its feet and placed by the fight (running, waiting or fighting): not thrown, lying or dead.
+    bool OnItsFeet() const;
+    // Moves it along the ground by `by`, its body with it, as its own steps do.
+    void Shift(const tf::Vector3& by);
 
     void Hitted(tf::Vector3 force, float damage, bool isCombo) override;
 

@@ -138,7 +138,12 @@ void HealthBar::LateUpdate() {
     }
     tf::Transform* follow = _follow.get();
     if (!_isShowing || !follow) return;
-    transform()->SetPosition(follow->position() + tf::Vector3(0, _heightOffset, 0));
+    tf::Vector3 at = follow->position() + tf::Vector3(0, _heightOffset, 0);
+    if (const tf::Transform* part = _over.get()) {
+        at.x = part->position().x;
+        at.z = part->position().z;
+    }
+    transform()->SetPosition(at);
     if (tf::Camera* cam = _camera.get()) transform()->SetRotation(tf::Quaternion::LookRotation(cam->transform()->forward()));
 }
 

@@ -41,6 +41,9 @@ public:
     float TargetValue() const { return _targetValue; }
 
     void Setup(tf::Transform* follow, float heightOffset, float current);
+    // Keeps the bar over this part of the body (the head) across the ground, at the height Setup gave:
+    // the body sways and leans away from the object it stands on.
+    void Over(tf::Transform* bodyPart) { _over = bodyPart; }
     void Show();
     void Hide();
     void HideWhenRefreshed();
@@ -75,6 +78,7 @@ private:
     float _currentValue = 1, _targetValue = 1;
     tf::TweenHandle _refresher, _shower;
     tf::Ref<tf::Transform> _follow;
+    tf::Ref<tf::Transform> _over;
     float _heightOffset = 0;
     tf::Ref<tf::Camera> _camera;
 };

@@ -85,7 +85,10 @@ void Player::Start() {
     SetupHealth();
     _enemiesInRange.clear();
     for (const auto& slot : attackPositions) _enemiesInRange.emplace_back(slot, nullptr);
-    if (HealthBar* bar = healthBar.get()) bar->Setup(transform(), healthBarHeight, 1);
+    if (HealthBar* bar = healthBar.get()) {
+        bar->Setup(transform(), healthBarHeight, 1);
+        bar->Over(FindBone(root ? root.get() : transform(), "Head"));
+    }
     SetArmed(false);
     IdleState();
 }

@@ -1,7 +1,10 @@
 #include "_Game/feedbacks/GameFeedbacks.h"
 
 #include "MorvalenTools/feedbacks/UiFeedback.h"
+#include "MorvalenTools/feedbacks/UiFeedbackObject.h"
+#include "_Game/feedbacks/DamageNumbers.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 
 #include <string>
@@ -15,18 +18,24 @@ namespace {
 // The game's looks, by path: the asset database keeps them once loaded (nothing static here would
 // outlive the engine run that loaded it).
 tf::AssetRef<UiFeedbackData> Look(const char* path) { return tf::AssetRef<UiFeedbackData>(std::string(path)); }
+
+tf::Text* KeptApart(tf::Text* number, bool mega) {
+    using MorvalenTools::Menus::Feedbacks::UiFeedbackObject;
+    if (number) DamageNumbers::Track(number->gameObject()->GetComponent<UiFeedbackObject>(), mega);
+    return number;
+}
 }  // namespace
 
 tf::Text* GameFeedbacks::Damage(const tf::Transform* target, int amount) {
     UiFeedback* layer = UiFeedback::Instance();
     if (!layer || !target) return nullptr;
-    return layer->Text.PlayFromTransform(target, amount, Look(DAMAGE));
+    return KeptApart(layer->Text.PlayFromTransform(target, amount, Look(DAMAGE)), false);
 }
 
 tf::Text* GameFeedbacks::MegaDamage(const tf::Transform* target, int amount) {
     UiFeedback* layer = UiFeedback::Instance();
     if (!layer || !target) return nullptr;
-    return layer->Text.PlayFromTransform(target, amount, Look(MEGA_DAMAGE));
+    return KeptApart(layer->Text.PlayFromTransform(target, amount, Look(MEGA_DAMAGE)), true);
 }
 
 tf::Text* GameFeedbacks::Reward(const tf::Transform* target, std::string_view text) {

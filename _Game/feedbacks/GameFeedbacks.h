@@ -28,7 +28,7 @@ public:
     static constexpr const char* REWARD = "Data/Feedbacks/RewardText";
     static constexpr const char* MEGA_DAMAGE = "Data/Feedbacks/MegaDamageText";
 
-    // A damage number riding on a fighter.
+    // A damage number riding on a fighter, kept clear of the other numbers showing (DamageNumbers).
     static tf::Text* Damage(const tf::Transform* target, int amount);
     // The mega attack's blow: a big gold number, unlike any other hit.
     static tf::Text* MegaDamage(const tf::Transform* target, int amount);

@@ -124,7 +124,8 @@ TEST_F(FightBlows, WithAnEnemyInASlotAPlainBlowLandsEveryCooldown) {
                 watch.occupied, watch.longestWait, player->attackCooldown);
     EXPECT_GE(static_cast<double>(watch.blows.size()), watch.occupied / period - 1) << "the player runs in place";
     EXPECT_LE(watch.longestWait, period + 0.5) << "a taken slot went this long without a blow";
-    EXPECT_GE(watch.blows.size(), 4u);
+    // Three at least: the others wait while a thrown enemy lies between them and the slot.
+    EXPECT_GE(watch.blows.size(), 3u);
     EXPECT_EQ(watch.comboMoves, 0) << "no join, no combo";
 }
 

@@ -312,12 +312,13 @@ def hills(seed):
 # --- output ---------------------------------------------------------------------------------------------
 
 def arena(seed):
-    """A zone's arena in one model: the ring on the track, a brazier either side of its near edge and a
-    red and a blue banner beyond (one model, so every arena of a level is one instanced draw)."""
+    """A zone's arena in one model: the ring on the track, a red and a blue banner beyond it and a brazier
+    either side of its far edge, between them (on the near edge the one ahead loomed large at the fight
+    camera's corner); one model, so every arena of a level is one instanced draw."""
     mesh = Mesh("Arena")
     parts = [(zone_ring(), (0, 0, 0), 0)]
     for side in (-1, 1):
-        parts.append((brazier(seed + side), (side * 3.9, 0, -2.6), 40 * side))
+        parts.append((brazier(seed + side), (side * 2.6, 0, 3.2), 40 * side))
         parts.append((banner(C["banner_red"] if side < 0 else C["banner_blue"], C["banner_gold"]),
                       (side * 4.6, 0, 2.2), 180 if side < 0 else 0))
     for part, offset, yaw in parts:

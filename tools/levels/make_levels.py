@@ -145,8 +145,10 @@ def environment(seed, zone_count, lead=ZONE_START):
         if z < length + SEGMENT:
             children.append(piece("Path%d" % (1 + (i * 3 + seed) % 2), "Path%02d" % i, 0, z))
 
+    # every arena the same way round: its braziers and banners stand beyond the ring, never between the
+    # fight camera and the fighters
     for k, z in enumerate(zones):
-        children.append(piece("Arena", "Arena%d" % (k + 1), 0, z, yaw=180 * (k % 2)))
+        children.append(piece("Arena", "Arena%d" % (k + 1), 0, z))
     children.append(piece("Gate", "Gate", 0, length))
     children.append(piece("Hills", "Hills", 0, end + 4))
     # and along both sides, so a camera that looks across the track never sees the ground end
