@@ -93,10 +93,15 @@ TEST_F(LevelFlow, LaunchShowsTheSplashThenLoadsLevelOneAndWaitsForTheFirstTouch)
     ASSERT_NE(SplashScreen::Instance(), nullptr);
     EXPECT_TRUE(SplashScreen::Instance()->_splash->activeInHierarchy());
     EXPECT_EQ(Logged("Game Load"), 0);  // the splash holds the main sequence for a second
+    runner->RunFor(0.8f);
+    EXPECT_TRUE(SplashScreen::Instance()->_splash->activeInHierarchy());
+    EXPECT_EQ(ActiveLevelId(), "Level01") << "the level loads while the splash shows";
     ASSERT_TRUE(RunUntilLogged("Game Load", 1, 80));
     EXPECT_GE(tf::Time::time(), 1.f);
     EXPECT_NE(SceneLoadingScreen::Instance(), nullptr);
     EXPECT_TRUE(SceneLoadingScreen::Instance()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(SceneLoadingScreen::Instance()->_progressBar->fillAmount(), 1.f) << "the bar shows where the load got to";
+    EXPECT_EQ(Logged("Level Loaded"), 1) << "nothing is left to wait for";
     runner->Frame();  // the splash goes at the end of the frame that started the load
     EXPECT_EQ(SplashScreen::Instance(), nullptr);
 
