@@ -117,7 +117,7 @@ void CombatManager::OnPuzzleCompleted(tf::Vector3 top, tf::Vector3 bottom, tf::V
     if (_puzzleIndex < std::numeric_limits<int>::max()) ++_puzzleIndex;
     if (PlayerSave* save = SaveMaster::GetSave<PlayerSave>(); save && forged) save->AddSeenWeapon(*forged);
     std::shared_ptr<WeaponData> next = data->GetRandomWeaponData(_puzzleIndex);
-    if (next) next->SetLevel(data->StartLevel() + _puzzleIndex);
+    if (next) next->SetLevel(tf::SaturatingAdd(data->StartLevel(), _puzzleIndex));
     Player* p = _player.get();
     CombatFlow::PlayPuzzleFinishFx(top, bottom, left, right, p ? p->FxRoot() : tf::Vector3(0));
     tf::Ref<CombatManager> self(this);
@@ -132,7 +132,7 @@ tf::Routine CombatManager::EquipWeapon(std::shared_ptr<WeaponData> weaponData, s
     if (Player* p = _player.get()) co_await p->EquipWeapon(weaponData);
     if (_combatFinished) co_return;
     if (auto* puzzle = tilePuzzle.get(); puzzle && data) {
-        puzzle->Setup(data->Width(), data->Height(), data->StartLevel() + _puzzleIndex, nextWeapon);
+        puzzle->Setup(data->Width(), data->Height(), tf::SaturatingAdd(data->StartLevel(), _puzzleIndex), nextWeapon);
         puzzle->ShowPuzzle();
     }
 }
