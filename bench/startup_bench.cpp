@@ -1,8 +1,8 @@
 // Start-up, headless: from the engine's boot to the frame in which the start menu shows (the splash,
-// level 1 loading behind the loading screen, the transition), as the game's main runs it. One run is
-// one iteration; scripts/bench-instructions.sh counts its instructions under callgrind.
-// The glyphs of every text are still made while the game runs (about two thirds of this count); the
-// target holds once they are baked at build time.
+// level 1 loading behind it, the transition), as the game's main runs it. One run is one iteration;
+// scripts/bench-instructions.sh counts its instructions under callgrind.
+// The count includes what the splash's idle second is spent on so that the level's frames need not:
+// every loaded sound decoded (about 150 M of it) and the level's menus, texts and pictures read.
 #include "bench/BenchTarget.h"
 #include "bench/Instructions.h"
 #include "_Game/Menus/MenuStart.h"

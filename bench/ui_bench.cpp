@@ -141,7 +141,8 @@ void BM_UiBigMenuOneLabelChanged(benchmark::State& state) {
     state.counters["rebatched"] = UiModule::current()->stats().rebatchedCanvases;
 }
 BENCHMARK(BM_UiBigMenuOneLabelChanged)->Unit(benchmark::kMicrosecond)->Iterations(20);
-TF_BENCH_TARGET(BM_UiBigMenuOneLabelChanged, "instructions <= 9000000");
+// 3x the unchanged frame (2.2 M instructions): a changed label is patched into its batch in place.
+TF_BENCH_TARGET(BM_UiBigMenuOneLabelChanged, "instructions <= 6600000");
 
 }  // namespace
 

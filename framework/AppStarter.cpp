@@ -71,6 +71,8 @@ void AppStarter::Initialise(bool skipSplashScreen) {
         return;
     }
     _splashMilliseconds = splash->_useForAndroid ? splash->splashDuration * 1000.0 : 0.0;
+    // The level loads while the title card shows, so the card's second is not spent waiting.
+    if (splash->_useForAndroid) HandlerSequenceProvider::PreloadFirstLevel();
     splash->Show([sequence] { sequence->Start(); });
 }
 

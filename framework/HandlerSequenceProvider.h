@@ -27,8 +27,17 @@ struct HandlerSequenceProvider {
     // Unload levels, then the same as the main sequence from the game load on, forcing the load.
     static std::shared_ptr<FrameworkSequence> GetReloadLevelSequence();
 
+    // Starts loading the main sequence's first level now, behind the splash: its game load then
+    // waits only for what is left of it.
+    using Preload = void (*)();
+    static void SetPreload(Preload preload) { _preload = preload; }
+    static void PreloadFirstLevel() {
+        if (_preload) _preload();
+    }
+
 private:
     static inline Builder _main = nullptr, _reload = nullptr;  // constant-initialised
+    static inline Preload _preload = nullptr;
 };
 
 }  // namespace MorvalenFramework

@@ -38,6 +38,8 @@ public:
     // Destroys the splash screen's object, if there is one.
     static void Dispose();
 
+    void OnDestroy() override;
+
 private:
     tf::Routine ShowRoutine(std::function<void()> atEnd);
 };

@@ -25,7 +25,8 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 
-build/release/tileforge --seed 1 --data "$work" >"$work/log" 2>&1 &
+# Line-buffered: the log goes to a file, and the menu's line is waited for as it is written.
+stdbuf -oL build/release/tileforge --seed 1 --data "$work" >"$work/log" 2>&1 &
 game=$!
 pids+=("$game")
 for _ in $(seq 1 300); do

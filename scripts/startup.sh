@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Measures the start-up: builds the optimised game, launches it a few times in the window (under Xvfb when
-# there is no display; headless when there is no Xvfb either) and reads the two lines the game logs: the
+# Measures the start-up: builds the optimised game, launches it a few times in the window (on DISPLAY,
+# else under Xvfb; headless when there is no Xvfb either) and reads the two lines the game logs: the
 # start scene's first frame, and the start menu's first frame, both in milliseconds since launch. Prints
-# each run and the median of the menu's time minus the authored splash (target: 300 ms).
+# each run and the median launch -> start menu against its target: the authored waits on the way (the
+# splash, the curtain's close and open; the loading's minimum runs under the splash, as the level loads
+# behind it) + 200 ms.
 #   scripts/startup.sh [RUNS]        (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +27,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 results=()
+menus=()
 for i in $(seq 1 "$runs"); do
   data="$(mktemp -d)"
   if [ "$mode" = window ]; then
@@ -42,7 +45,21 @@ for i in $(seq 1 "$runs"); do
   read -r menu splash <<<"$line"
   echo "run $i ($mode): first frame ${first:-?} ms, start menu ${menu} ms, splash ${splash} ms: $((menu - splash)) ms besides the splash"
   results+=("$((menu - splash))")
+  menus+=("$menu")
 done
 [ "${#results[@]}" -gt 0 ] || exit 1
 median="$(printf '%s\n' "${results[@]}" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')"
-echo "start-up: start menu ${median} ms after launch besides the splash (median of ${#results[@]}; target 300 ms)"
+curtain="$(python3 - <<'PY'
+import json
+for o in json.load(open("_Game/Scenes/Start.scene.json"))["objects"]:
+    for c in o.get("components", []):
+        if c.get("$type") == "Transitioner":
+            print(round(1000 * c.get("_closeDuration", 0.5)), round(1000 * c.get("_openDuration", 0.5)))
+PY
+)"
+read -r close open <<<"${curtain:-500 500}"
+menu_median="$(printf '%s\n' "${menus[@]}" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')"
+target=$((splash + close + open + 200))
+echo "start-up: start menu ${menu_median} ms after launch, ${median} ms besides the splash (median of ${#results[@]})"
+echo "authored waits: splash ${splash} ms + curtain ${close} ms close + ${open} ms open; target ${target} ms"
+[ "$menu_median" -le "$target" ] && echo "target met" || echo "target missed by $((menu_median - target)) ms"

@@ -92,10 +92,15 @@ tf::Routine SceneData::LoadProgress(std::shared_ptr<SceneData> self, ProgressCal
         [weak = std::weak_ptr<SceneData>(self)](tf::Scene& scene, tf::LoadSceneMode) {
             if (auto data = weak.lock()) data->OnSceneLoaded(scene);
         });
+    // On the real clock: a slow frame (the one that builds the level) counts toward the minimum
+    // duration in full instead of the third of a second the unscaled clock gives a frame.
+    double last = tf::Time::realtimeSinceStartupAsDouble() - tf::Time::unscaledDeltaTime();
     while (smooth < 1) {
         const float p = self->_asyncOperation ? self->_asyncOperation->progress() : 1.f;
         const float target = TargetProgress(timer, p);
-        const float dt = tf::Time::unscaledDeltaTime();
+        const double now = tf::Time::realtimeSinceStartupAsDouble();
+        const auto dt = static_cast<float>(now - last);
+        last = now;
         smooth = tf::Mathf::SmoothDamp(smooth, target, velocity, kSmoothTime, dt);
         if (smooth > 0.99f) smooth = 1;
         if (onProgress) onProgress(smooth);

@@ -2,6 +2,7 @@
 
 #include "MorvalenTools/ads/Advertisement.h"
 #include "_Game/Menus/MenuStart.h"
+#include "_Game/level/LevelWarmUp.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace Game {
 TF_REGISTER_TYPE(BasicSceneLevel, "BasicSceneLevel", "Game.BasicSceneLevel");
 
 void BasicSceneLevel::Start() {
+    LevelWarmUp::Run();  // still behind the loading screen or the title card
     // A level plays with the banner at the bottom (the safe area makes room for it) from the player's
     // tap until the level goes; nothing else in the flow shows an ad. Without the service, or with ads
     // off, nothing shows.

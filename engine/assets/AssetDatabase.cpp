@@ -246,7 +246,7 @@ std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string
             why = "asset '" + std::string(path) + "': refused: " + why;
         } else if (file.empty()) {
             why = std::string(kMissing) + canonical + "'";
-        } else if ((result = Build(canonical, file, why, json))) {
+        } else if (++filesLoaded_, (result = Build(canonical, file, why, json))) {
             result->assetPath_ = canonical;
             // Cached before its fields are read, so references back to it (cycles) find it.
             c.loaded.emplace(canonical, result);

@@ -75,7 +75,12 @@ public:
     // The built-in asset with that path; null when none is registered.
     static std::shared_ptr<Asset> Builtin(std::string_view path);
 
+    // Assets read from their files since the process began (a cached one is not read again): what a
+    // stretch of play must not add to.
+    static std::uint64_t filesLoaded() { return filesLoaded_; }
+
 private:
+    static inline std::uint64_t filesLoaded_ = 0;
     static void ReportError(const std::string& error);
 };
 

@@ -42,4 +42,9 @@ private:
     std::string file_;
 };
 
+// Loads now every asset the prefab's description names (pictures, other prefabs and what they name,
+// `depth` prefabs deep), so its first Instantiate reads no file: a level warms what it will show while
+// its loading screen is up. Strings that name no content file are passed over.
+void PreloadReferences(const Prefab& prefab, int depth = 3);
+
 }  // namespace tf

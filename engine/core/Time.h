@@ -22,6 +22,9 @@ public:
     static double unscaledTimeAsDouble() { return s_->unscaledTime; }
     static float unscaledDeltaTime() { return s_->unscaledDeltaTime; }
     static float realtimeSinceStartup() { return static_cast<float>(s_->realtime); }
+    // The clock itself, uncapped: a slow frame counts in full (unscaledTime takes at most
+    // maximumDeltaTime of it), so what runs on it lasts as long however the frames went.
+    static double realtimeSinceStartupAsDouble() { return s_->realtime; }
     static float fixedDeltaTime() { return s_->fixedDeltaTime; }
     static float fixedTime() { return static_cast<float>(s_->fixedTime); }
     static float maximumDeltaTime() { return s_->maximumDeltaTime; }

@@ -268,10 +268,12 @@ void UiModule::UpdateCanvases() {
         WalkState st;
         Walk(cd, canvas.gameObject(), st, true);
         if (!cd.built || cd.elements != cd.previous) {
-            Rebatch(cd);
-            cd.built = true;
+            if (!cd.built || !Patch(cd)) {
+                Rebatch(cd);
+                cd.built = true;
+                ++stats_.rebatchedCanvases;
+            }
             EngineLoop::ReportChange();
-            ++stats_.rebatchedCanvases;
         }
     }
     // Hit order: overlay canvases first, then the others; higher sorting order first; ties in the
@@ -300,30 +302,8 @@ void UiModule::Rebatch(CanvasData& cd) {
     cd.order.resize(n);
     RectTransform* root = RectOf(cd.canvas->gameObject());
     const Matrix4x4 toCanvas = root ? root->transform()->worldToLocalMatrix() : Matrix4x4(1);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Element& e = cd.elements[i];
-        const UiMesh& mesh = *e.mesh;
-        const UiSegment& seg = mesh.segments[e.segment];
-        Vector2 lo(1e30f), hi(-1e30f);
-        for (std::uint32_t v = seg.firstVertex; v < seg.firstVertex + seg.vertexCount; ++v) {
-            lo = glm::min(lo, mesh.vertices[v].position);
-            hi = glm::max(hi, mesh.vertices[v].position);
-        }
-        const Matrix4x4 m = toCanvas * e.graphic->transform()->localToWorldMatrix();
-        Vector2 blo(1e30f), bhi(-1e30f);
-        const Vector2 corners[4] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};
-        for (const auto& c : corners) {
-            Vector2 p(m * Vector4(c, 0, 1));
-            blo = glm::min(blo, p);
-            bhi = glm::max(bhi, p);
-        }
-        cd.bounds[i] = {blo.x, blo.y, bhi.x - blo.x, bhi.y - blo.y};
-    }
-    auto sameKey = [&](std::size_t a, std::size_t b) {
-        const Element& ea = cd.elements[a];
-        const Element& eb = cd.elements[b];
-        return ea.texture == eb.texture && ea.hasClip == eb.hasClip && (!ea.hasClip || ea.clip == eb.clip);
-    };
+    for (std::size_t i = 0; i < n; ++i) cd.bounds[i] = BoundsOf(cd.elements[i], toCanvas);
+    auto sameKey = [&](std::size_t a, std::size_t b) { return SameKey(cd.elements[a], cd.elements[b]); };
     // The earlier elements that may overlap one are found through a grid over the canvas: each element
     // is listed, in order, in the cells its bounds cover, so it meets its neighbours and not every
     // element before it (a menu's layout costs time in proportion to its elements).
@@ -339,26 +319,18 @@ void UiModule::Rebatch(CanvasData& cd) {
     const int rows = std::clamp(static_cast<int>((n + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols)), 1, 256);
     const float cellW = all.width > 0 ? all.width / static_cast<float>(cols) : 1.f;
     const float cellH = all.height > 0 ? all.height / static_cast<float>(rows) : 1.f;
-    auto cellRange = [&](const Rect& b, int& cx0, int& cy0, int& cx1, int& cy1) {
-        auto cell = [](float v, float origin, float size, int count) {
-            const float c = std::floor((v - origin) / size);
-            if (!(c > 0)) return 0;  // NaN too
-            return c >= static_cast<float>(count) ? count - 1 : static_cast<int>(c);
-        };
-        cx0 = cell(b.x, all.x, cellW, cols);
-        cx1 = cell(b.xMax(), all.x, cellW, cols);
-        cy0 = cell(b.y, all.y, cellH, rows);
-        cy1 = cell(b.yMax(), all.y, cellH, rows);
-    };
+    cd.gridArea = all;
+    cd.gridCols = cols;
+    cd.gridRows = rows;
+    cd.cellW = cellW;
+    cd.cellH = cellH;
+    auto cellRange = [&](const Rect& b, int& cx0, int& cy0, int& cx1, int& cy1) { CellRange(cd, b, cx0, cy0, cx1, cy1); };
     const std::size_t cells = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
-    // An element over more than kMaxCells cells (a backdrop, a panel) is looked at by every element
-    // instead, so the lists stay within n * kMaxCells and a steady frame allocates nothing.
-    constexpr int kMaxCells = 16;
     if (cd.cellItems.capacity() < n * kMaxCells) cd.cellItems.reserve(n * kMaxCells);
     if (cd.cellStart.capacity() < cells + 1) cd.cellStart.reserve(n + 258);
     if (cd.seen.capacity() < std::max(cells, n)) cd.seen.reserve(n + 258);
     if (cd.bigItems.capacity() < n) cd.bigItems.reserve(n);
-    auto isBig = [&](int cx0, int cy0, int cx1, int cy1) { return (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCells; };
+    auto isBig = IsBig;
     cd.cellStart.assign(cells + 1, 0);
     cd.bigItems.clear();
     for (std::size_t i = 0; i < n; ++i) {
@@ -392,8 +364,7 @@ void UiModule::Rebatch(CanvasData& cd) {
             cd.seen[j] = static_cast<std::uint32_t>(i);
             if (cd.layers[j] + 1 <= layer) return;
             if (!cd.bounds[i].Overlaps(cd.bounds[j])) return;
-            // Parts of one graphic keep their order, like different keys.
-            int need = cd.layers[j] + ((sameKey(i, j) && cd.elements[i].graphic != cd.elements[j].graphic) ? 0 : 1);
+            int need = cd.layers[j] + Gap(cd.elements[j], cd.elements[i]);
             layer = std::max(layer, need);
         };
         for (std::uint32_t j : cd.bigItems) {
@@ -429,11 +400,12 @@ void UiModule::Rebatch(CanvasData& cd) {
     cd.vertices.clear();
     cd.indices.clear();
     cd.batches.clear();
+    for (auto* v : {&cd.elementVertex, &cd.elementIndex, &cd.elementBatch, &cd.elementVertices, &cd.elementIndices})
+        v->resize(n);
     int prev = -1;
     for (int idx : cd.order) {
         const Element& e = cd.elements[idx];
-        const UiMesh& mesh = *e.mesh;
-        const UiSegment& seg = mesh.segments[e.segment];
+        const UiSegment& seg = e.mesh->segments[e.segment];
         if (prev < 0 || !sameKey(static_cast<std::size_t>(prev), static_cast<std::size_t>(idx))) {
             Batch b;
             b.texture = seg.texture.get();
@@ -446,27 +418,179 @@ void UiModule::Rebatch(CanvasData& cd) {
         }
         prev = idx;
         Batch& b = cd.batches.back();
-        const Matrix4x4& m = e.graphic->transform()->localToWorldMatrix();
-        const std::uint32_t base = b.vertexCount;
-        const std::size_t at = cd.vertices.size();
-        cd.vertices.resize(at + seg.vertexCount);
-        StreamVertex* out = cd.vertices.data() + at;
-        const UiVertex* in = mesh.vertices.data() + seg.firstVertex;
-        for (std::uint32_t v = 0; v < seg.vertexCount; ++v) {
-            const UiVertex& u = in[v];
-            StreamVertex& s = out[v];
-            s.position = Vector3(m[0]) * u.position.x + Vector3(m[1]) * u.position.y + Vector3(m[3]);
-            s.normal = Vector3(0, 0, -1);
-            s.uv = u.uv;
-            s.color = MultiplyAlpha(u.color, e.alpha);
-            s.instanceColor = Vector4(1);
-            s.instanceParams = u.params;
-        }
-        for (std::uint32_t i = seg.firstIndex; i < seg.firstIndex + seg.indexCount; ++i)
-            cd.indices.push_back(mesh.indices[i] - seg.firstVertex + base);
+        const auto i = static_cast<std::size_t>(idx);
+        cd.elementVertex[i] = static_cast<std::uint32_t>(cd.vertices.size());
+        cd.elementIndex[i] = static_cast<std::uint32_t>(cd.indices.size());
+        cd.elementBatch[i] = static_cast<std::uint32_t>(cd.batches.size() - 1);
+        cd.elementVertices[i] = seg.vertexCount;
+        cd.elementIndices[i] = seg.indexCount;
+        cd.vertices.resize(cd.vertices.size() + seg.vertexCount);
+        cd.indices.resize(cd.indices.size() + seg.indexCount);
+        WriteElement(e, cd.vertices.data() + cd.elementVertex[i], cd.indices.data() + cd.elementIndex[i], b.vertexCount);
         b.vertexCount += seg.vertexCount;
         b.indexCount += seg.indexCount;
     }
+}
+
+Rect UiModule::BoundsOf(const Element& e, const Matrix4x4& toCanvas) const {
+    const UiMesh& mesh = *e.mesh;
+    const UiSegment& seg = mesh.segments[e.segment];
+    Vector2 lo(1e30f), hi(-1e30f);
+    for (std::uint32_t v = seg.firstVertex; v < seg.firstVertex + seg.vertexCount; ++v) {
+        lo = glm::min(lo, mesh.vertices[v].position);
+        hi = glm::max(hi, mesh.vertices[v].position);
+    }
+    const Matrix4x4 m = toCanvas * e.graphic->transform()->localToWorldMatrix();
+    Vector2 blo(1e30f), bhi(-1e30f);
+    const Vector2 corners[4] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};
+    for (const auto& c : corners) {
+        Vector2 p(m * Vector4(c, 0, 1));
+        blo = glm::min(blo, p);
+        bhi = glm::max(bhi, p);
+    }
+    return {blo.x, blo.y, bhi.x - blo.x, bhi.y - blo.y};
+}
+
+// A text whose characters changed keeps its place in the draw order when its new bounds (joined with
+// those the layers were made for) meet no element that the layers do not already order against it:
+// its triangles are then written over the old ones in its batch, and the canvas is not re-batched.
+// Layers made for larger bounds stay right for smaller ones, so the bounds only ever grow here.
+bool UiModule::Patch(CanvasData& cd) {
+    const std::size_t n = cd.elements.size();
+    if (n != cd.previous.size() || cd.elementVertex.size() != n) return false;
+    cd.changed.clear();
+    cd.changed.reserve(64);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Element& now = cd.elements[i];
+        const Element& was = cd.previous[i];
+        if (now == was) continue;
+        Element same = now;
+        same.rebuild = was.rebuild;
+        if (!(same == was)) return false;  // moved, re-tinted by a group, clipped, re-textured
+        if (cd.changed.size() >= 64 || cd.changed.size() * 4 >= n) return false;  // cheaper all at once
+        cd.changed.push_back(static_cast<std::uint32_t>(i));
+    }
+    RectTransform* root = RectOf(cd.canvas->gameObject());
+    const Matrix4x4 toCanvas = root ? root->transform()->worldToLocalMatrix() : Matrix4x4(1);
+    if (cd.mark.size() != n) {
+        cd.mark.assign(n, 0);
+        cd.markGeneration = 0;
+    }
+    for (std::uint32_t ci : cd.changed) {
+        const std::size_t i = ci;
+        const Rect nb = BoundsOf(cd.elements[i], toCanvas);
+        const Rect& ob = cd.bounds[i];
+        const float x0 = std::min(ob.x, nb.x), y0 = std::min(ob.y, nb.y);
+        const Rect grown{x0, y0, std::max(ob.xMax(), nb.xMax()) - x0, std::max(ob.yMax(), nb.yMax()) - y0};
+        int ox0, oy0, ox1, oy1, cx0, cy0, cx1, cy1;
+        CellRange(cd, ob, ox0, oy0, ox1, oy1);
+        CellRange(cd, grown, cx0, cy0, cx1, cy1);
+        const bool big = IsBig(ox0, oy0, ox1, oy1);
+        // The grid lists an element in the cells of its bounds: outside them it would go unseen.
+        if (big != IsBig(cx0, cy0, cx1, cy1) || (!big && (ox0 != cx0 || oy0 != cy0 || ox1 != cx1 || oy1 != cy1)))
+            return false;
+        if (++cd.markGeneration == 0) {
+            std::fill(cd.mark.begin(), cd.mark.end(), 0);
+            cd.markGeneration = 1;
+        }
+        bool ordered = true;
+        auto check = [&](std::size_t j) {
+            if (j == i || cd.mark[j] == cd.markGeneration) return;
+            cd.mark[j] = cd.markGeneration;
+            if (!grown.Overlaps(cd.bounds[j])) return;
+            if (j < i ? cd.layers[i] < cd.layers[j] + Gap(cd.elements[j], cd.elements[i])
+                      : cd.layers[j] < cd.layers[i] + Gap(cd.elements[i], cd.elements[j]))
+                ordered = false;
+        };
+        for (std::uint32_t j : cd.bigItems) check(j);
+        for (int y = cy0; y <= cy1 && ordered; ++y)
+            for (int x = cx0; x <= cx1; ++x) {
+                const auto c = static_cast<std::size_t>(y * cd.gridCols + x);
+                for (std::uint32_t k = cd.cellStart[c]; k < cd.cellStart[c + 1]; ++k) check(cd.cellItems[k]);
+            }
+        if (!ordered) return false;
+        cd.bounds[i] = grown;
+    }
+    for (std::uint32_t ci : cd.changed) {
+        const std::size_t i = ci;
+        const Element& e = cd.elements[i];
+        const UiSegment& seg = e.mesh->segments[e.segment];
+        Batch& b = cd.batches[cd.elementBatch[i]];
+        const std::uint32_t at = cd.elementVertex[i], atIndex = cd.elementIndex[i];
+        const auto dv = static_cast<std::int64_t>(seg.vertexCount) - cd.elementVertices[i];
+        const auto di = static_cast<std::int64_t>(seg.indexCount) - cd.elementIndices[i];
+        if (dv != 0 || di != 0) {
+            // Another length: what follows in the streams moves, and the batch's later indices with it.
+            const std::uint32_t batchIndexEnd = b.firstIndex + b.indexCount;
+            auto resize = [](auto& v, std::uint32_t pos, std::uint32_t oldCount, std::uint32_t newCount) {
+                if (newCount > oldCount)
+                    v.insert(v.begin() + pos + oldCount, newCount - oldCount, typename std::decay_t<decltype(v)>::value_type{});
+                else if (newCount < oldCount)
+                    v.erase(v.begin() + pos + newCount, v.begin() + pos + oldCount);
+            };
+            resize(cd.vertices, at, cd.elementVertices[i], seg.vertexCount);
+            resize(cd.indices, atIndex, cd.elementIndices[i], seg.indexCount);
+            const auto shift = static_cast<std::uint32_t>(dv);
+            for (std::uint32_t k = atIndex + seg.indexCount; k < static_cast<std::uint32_t>(batchIndexEnd + di); ++k)
+                cd.indices[k] += shift;
+            b.vertexCount = static_cast<std::uint32_t>(b.vertexCount + dv);
+            b.indexCount = static_cast<std::uint32_t>(b.indexCount + di);
+            for (std::size_t k = cd.elementBatch[i] + 1; k < cd.batches.size(); ++k) {
+                cd.batches[k].firstVertex = static_cast<std::uint32_t>(cd.batches[k].firstVertex + dv);
+                cd.batches[k].firstIndex = static_cast<std::uint32_t>(cd.batches[k].firstIndex + di);
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                if (cd.elementVertex[k] > at) cd.elementVertex[k] = static_cast<std::uint32_t>(cd.elementVertex[k] + dv);
+                if (cd.elementIndex[k] > atIndex) cd.elementIndex[k] = static_cast<std::uint32_t>(cd.elementIndex[k] + di);
+            }
+            cd.elementVertices[i] = seg.vertexCount;
+            cd.elementIndices[i] = seg.indexCount;
+        }
+        WriteElement(e, cd.vertices.data() + at, cd.indices.data() + atIndex, at - b.firstVertex);
+        ++stats_.patchedElements;
+    }
+    return true;
+}
+
+void UiModule::WriteElement(const Element& e, StreamVertex* out, std::uint32_t* indexOut, std::uint32_t base) const {
+    const UiMesh& mesh = *e.mesh;
+    const UiSegment& seg = mesh.segments[e.segment];
+    const Matrix4x4& m = e.graphic->transform()->localToWorldMatrix();
+    const UiVertex* in = mesh.vertices.data() + seg.firstVertex;
+    for (std::uint32_t v = 0; v < seg.vertexCount; ++v) {
+        const UiVertex& u = in[v];
+        StreamVertex& s = out[v];
+        s.position = Vector3(m[0]) * u.position.x + Vector3(m[1]) * u.position.y + Vector3(m[3]);
+        s.normal = Vector3(0, 0, -1);
+        s.uv = u.uv;
+        s.color = MultiplyAlpha(u.color, e.alpha);
+        s.instanceColor = Vector4(1);
+        s.instanceParams = u.params;
+    }
+    for (std::uint32_t k = 0; k < seg.indexCount; ++k) indexOut[k] = mesh.indices[seg.firstIndex + k] - seg.firstVertex + base;
+}
+
+bool UiModule::SameKey(const Element& a, const Element& b) {
+    return a.texture == b.texture && a.hasClip == b.hasClip && (!a.hasClip || a.clip == b.clip);
+}
+
+int UiModule::Gap(const Element& below, const Element& above) {
+    // Parts of one graphic keep their order, like different keys.
+    return SameKey(below, above) && below.graphic != above.graphic ? 0 : 1;
+}
+
+bool UiModule::IsBig(int cx0, int cy0, int cx1, int cy1) { return (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCells; }
+
+void UiModule::CellRange(const CanvasData& cd, const Rect& b, int& cx0, int& cy0, int& cx1, int& cy1) {
+    auto cell = [](float v, float origin, float size, int count) {
+        const float c = std::floor((v - origin) / size);
+        if (!(c > 0)) return 0;  // NaN too
+        return c >= static_cast<float>(count) ? count - 1 : static_cast<int>(c);
+    };
+    cx0 = cell(b.x, cd.gridArea.x, cd.cellW, cd.gridCols);
+    cx1 = cell(b.xMax(), cd.gridArea.x, cd.cellW, cd.gridCols);
+    cy0 = cell(b.y, cd.gridArea.y, cd.cellH, cd.gridRows);
+    cy1 = cell(b.yMax(), cd.gridArea.y, cd.cellH, cd.gridRows);
 }
 
 // ---- drawing ----

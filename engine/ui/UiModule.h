@@ -35,6 +35,7 @@ struct UiStats {
     int drawCalls = 0;  // drawn since the last layout
     int vertices = 0;
     int rebatchedCanvases = 0;  // canvases whose geometry was rebuilt this frame
+    int patchedElements = 0;    // elements whose new triangles were written into their batch in place
 };
 
 class UiModule final : public EngineService {
@@ -117,6 +118,13 @@ private:
         std::vector<Rect> bounds;
         std::vector<int> layers, order;
         std::vector<std::uint32_t> cellStart, cellItems, bigItems, seen;  // the grid that finds overlapping elements
+        // Where each element's triangles went in the last re-batch, so a changed one is patched in place.
+        std::vector<std::uint32_t> elementVertex, elementIndex, elementBatch, elementVertices, elementIndices;
+        std::vector<std::uint32_t> changed, mark;
+        std::uint32_t markGeneration = 0;
+        Rect gridArea;
+        int gridCols = 1, gridRows = 1;
+        float cellW = 1, cellH = 1;
         bool built = false;
         int position = 0;  // among the canvases, for sorting ties
     };
@@ -126,6 +134,19 @@ private:
     void Walk(CanvasData& cd, GameObject* go, WalkState state, bool isRoot);
     Rect ScreenRectOf(const Canvas& canvas, const RectTransform& rt) const;
     void Rebatch(CanvasData& cd);
+    // Writes the new triangles of elements whose mesh alone changed into their batches, when the layers
+    // of the last re-batch still order them right; false when the canvas must be re-batched.
+    bool Patch(CanvasData& cd);
+    Rect BoundsOf(const Element& e, const Matrix4x4& toCanvas) const;
+    void WriteElement(const Element& e, StreamVertex* out, std::uint32_t* indexOut, std::uint32_t base) const;
+    static bool SameKey(const Element& a, const Element& b);
+    // 0 when `above` may share a layer with `below` (same key, another graphic), else 1.
+    static int Gap(const Element& below, const Element& above);
+    // An element over more than kMaxCells grid cells (a backdrop, a panel) is looked at by every element
+    // instead, so the lists stay within n * kMaxCells and a steady frame allocates nothing.
+    static constexpr int kMaxCells = 16;
+    static bool IsBig(int cx0, int cy0, int cx1, int cy1);
+    static void CellRange(const CanvasData& cd, const Rect& b, int& cx0, int& cy0, int& cx1, int& cy1);
     void Draw(RenderDevice& device, CanvasData& cd);
     Material& MaterialFor(const std::shared_ptr<Texture>& texture);
 

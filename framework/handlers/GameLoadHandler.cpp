@@ -3,6 +3,7 @@
 #include "MorvalenTools/loader/LoaderManager.h"
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
+#include "engine/app/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "framework/AppStarter.h"
 #include "framework/FrameworkSettings.h"
@@ -36,11 +37,56 @@ ContentData* LoadableLevel(int level) {
 }
 }  // namespace
 
+struct GameLoadHandler::Preloading {
+    bool started = false, finished = false;
+    float progress = 0;
+    std::shared_ptr<GameLoadHandler> waiting;  // the game load that continues when it finishes
+};
+
+GameLoadHandler::Preloading& GameLoadHandler::Preloaded() {
+    static Preloading preloading;
+    return preloading;
+}
+
+void GameLoadHandler::ResetPreload() { Preloaded() = {}; }
+
+void GameLoadHandler::Preload() {
+    if (Preloaded().started || !AppStarter::PlayerContext().FromStartScene) return;
+    const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
+    ContentData* content = LoadableLevel(save ? save->level : 0);
+    if (!content) return;  // the game load says so on the loading screen
+    tf::EngineLoop::AtShutdown(&ResetPreload);
+    Preloaded().started = true;
+    LoaderManager::SLoad(
+        content, nullptr,
+        [](float progress) {
+            Preloaded().progress = progress;
+            SceneLoadingScreen::UpdateProgress(progress);
+        },
+        [](ContentData*) {
+            Preloaded().finished = true;
+            if (auto waiting = std::move(Preloaded().waiting)) {
+                Preloaded() = {};
+                waiting->Continue();
+            }
+        });
+}
+
 void GameLoadHandler::Execute() {
     tf::Log::Info("Game Load");
     SceneLoadingScreen* loading = SceneLoadingScreen::Instance();
     if (loading) loading->Show();
     SplashScreen::Dispose();
+    if (!_forceLevelReload && Preloaded().started) {
+        SceneLoadingScreen::UpdateProgress(Preloaded().progress);
+        if (!Preloaded().finished) {
+            Preloaded().waiting = std::static_pointer_cast<GameLoadHandler>(shared_from_this());
+            return;
+        }
+        Preloaded() = {};
+        Continue();
+        return;
+    }
     if (!_forceLevelReload && !AppStarter::PlayerContext().FromStartScene) {
         Continue();
         return;

@@ -34,6 +34,7 @@ std::shared_ptr<FrameworkSequence> ReloadLevelSequence() {
 
 [[maybe_unused]] const bool kRegistered = [] {
     HandlerSequenceProvider::SetBuilders(&MainSequence, &ReloadLevelSequence);
+    HandlerSequenceProvider::SetPreload(&GameLoadHandler::Preload);
     return true;
 }();
 

@@ -1,5 +1,6 @@
 // What the player sees at start-up, offscreen against tests/golden (TF_UPDATE_GOLDEN=1 rewrites them):
-// the loading screen with its bar half full, and the start menu waiting on level 1.
+// the loading screen with its bar half full (between levels: the first level loads behind the title
+// card), and the start menu waiting on level 1.
 #include "_Game/Menus/MenuStart.h"
 #include "engine/app/EngineRunner.h"
 #include "engine/assets/FileSceneSource.h"
@@ -8,6 +9,7 @@
 #include "engine/input/ScriptedTouches.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
+#include "framework/HandlerSequenceProvider.h"
 #include "framework/SceneLoadingScreen.h"
 #include "tests/render_support/GoldenImage.h"
 #include "tests/render_support/OffscreenRender.h"
@@ -39,6 +41,9 @@ TEST(LevelFlowGolden, TheLoadingScreenHalfWay) {
     StartUp s;
     ASSERT_TRUE(s.gl.ok()) << "no offscreen GL context";
     ASSERT_NE(tf::FileSceneSource::LoadStartScene(), nullptr);
+    ASSERT_TRUE(s.runner.RunUntil([] { return Menus::MenuStart::Existing() && Menus::MenuStart::Existing()->State() == State::Shown; }, 600));
+    MorvalenFramework::HandlerSequenceProvider::GetReloadLevelSequence()->Start();
+    s.runner.Frame();
     ASSERT_TRUE(s.runner.RunUntil([] { return LoadingBar() >= 0.5f; }, 300));
     const float fill = LoadingBar();
     EXPECT_LT(fill, 0.6f);

@@ -18,6 +18,7 @@
 #include "_Game/saves/SaveMaster.h"
 #include "_Game/saves/UserSave.h"
 #include "engine/app/EngineRunner.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -93,10 +94,15 @@ TEST_F(LevelFlow, LaunchShowsTheSplashThenLoadsLevelOneAndWaitsForTheFirstTouch)
     ASSERT_NE(SplashScreen::Instance(), nullptr);
     EXPECT_TRUE(SplashScreen::Instance()->_splash->activeInHierarchy());
     EXPECT_EQ(Logged("Game Load"), 0);  // the splash holds the main sequence for a second
+    runner->RunFor(0.8f);
+    EXPECT_TRUE(SplashScreen::Instance()->_splash->activeInHierarchy());
+    EXPECT_EQ(ActiveLevelId(), "Level01") << "the level loads while the splash shows";
     ASSERT_TRUE(RunUntilLogged("Game Load", 1, 80));
     EXPECT_GE(tf::Time::time(), 1.f);
     EXPECT_NE(SceneLoadingScreen::Instance(), nullptr);
     EXPECT_TRUE(SceneLoadingScreen::Instance()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(SceneLoadingScreen::Instance()->_progressBar->fillAmount(), 1.f) << "the bar shows where the load got to";
+    EXPECT_EQ(Logged("Level Loaded"), 1) << "nothing is left to wait for";
     runner->Frame();  // the splash goes at the end of the frame that started the load
     EXPECT_EQ(SplashScreen::Instance(), nullptr);
 
@@ -124,16 +130,20 @@ TEST_F(LevelFlow, LaunchShowsTheSplashThenLoadsLevelOneAndWaitsForTheFirstTouch)
     EXPECT_EQ(log.Count(tf::LogLevel::Error), 0) << log.Texts(tf::LogLevel::Error)[0];
 }
 
-TEST_F(LevelFlow, TheSoundsAreDecodedWhileTheStartMenuWaitsAndNoneDuringTheLevel) {
+// The level reads and decodes what it needs behind the title card: a player who taps the moment the
+// start menu shows meets no sound decoded and no file read (a font, a picture, a template) as it plays.
+TEST_F(LevelFlow, TheSoundsAndPicturesAreReadBehindTheTitleCardAndNoneDuringTheLevel) {
     Launch();
     ASSERT_TRUE(RunUntilLogged("Ready to play"));
-    runner->RunFor(1);
-    EXPECT_FALSE(tf::AudioClip::DecodeOnePending()) << "every loaded sound is decoded while the menu waits";
+    EXPECT_FALSE(tf::AudioClip::DecodeOnePending()) << "every loaded sound is decoded while the title card shows";
     const std::uint64_t decoded = tf::AudioClip::decodeCount();
     Tap();
-    runner->RunFor(12);  // the run, the tutorial's first fight and its sounds
+    runner->Frame();
+    const std::uint64_t files = tf::AssetDatabase::filesLoaded();
+    runner->RunFor(12);  // the run, the banner, the tutorial's hand and its sounds
     EXPECT_GT(Logged("Start playing"), 0);
     EXPECT_EQ(tf::AudioClip::decodeCount(), decoded) << "no sound is decoded once the level plays";
+    EXPECT_EQ(tf::AssetDatabase::filesLoaded(), files) << "no asset is read once the level plays";
 }
 
 TEST_F(LevelFlow, OnlyATouchAfterReadyToPlayStartsTheLevel) {

@@ -7,12 +7,12 @@ namespace MorvalenTools::Menus::Transitions {
 
 tf::Routine StepTransition(tf::Ref<Menu> menu, float total, std::function<void(double)> step,
                            std::function<void()> finish, std::function<void()> onEnd) {
-    const double start = tf::Time::unscaledTimeAsDouble();
+    const double start = tf::Time::realtimeSinceStartupAsDouble();
     for (;;) {
         if (!menu) co_return;
         // Reduced motion: the same transition, run faster.
         const double speed = tf::Accessibility::reducedMotion ? tf::Accessibility::kReducedMotionSpeed : 1.0;
-        const double elapsed = (tf::Time::unscaledTimeAsDouble() - start) * speed;
+        const double elapsed = (tf::Time::realtimeSinceStartupAsDouble() - start) * speed;
         if (elapsed < total) {
             step(elapsed);
             co_await tf::Wait::NextFrame();

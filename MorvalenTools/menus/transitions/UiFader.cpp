@@ -42,10 +42,10 @@ void UiFader::CloseInstantly() {
 
 tf::Routine UiFader::FadeRoutine(bool closing, tf::AnimationCurve curve, std::function<void()> onEnd) {
     const float duration = closing ? _closeDuration : _openDuration;
-    const double start = tf::Time::unscaledTimeAsDouble();
+    const double start = tf::Time::realtimeSinceStartupAsDouble();
     tf::CanvasGroup* group = CanvasGroup();
     if (group) group->alpha = closing ? 0.f : 1.f;
-    for (double t = 0; t < duration; t = tf::Time::unscaledTimeAsDouble() - start) {
+    for (double t = 0; t < duration; t = tf::Time::realtimeSinceStartupAsDouble() - start) {
         const float p = Clamp01(CurveProgress(t, duration, curve));
         if (group) group->alpha = closing ? p : 1 - p;
         co_await tf::Wait::NextFrame();

@@ -44,11 +44,11 @@ void UiSizeAnimator::CloseInstantly() {
 
 tf::Routine UiSizeAnimator::SizeRoutine(bool closing, tf::AnimationCurve curve, std::function<void()> onEnd) {
     const float duration = closing ? _closeDuration : _openDuration;
-    const double start = tf::Time::unscaledTimeAsDouble();
+    const double start = tf::Time::realtimeSinceStartupAsDouble();
     tf::RectTransform* rect = RectTransform();
     const tf::Vector2 full = _fullSize;
     if (rect) rect->SetSizeDelta(closing ? full : tf::Vector2(0));
-    for (double t = 0; t < duration; t = tf::Time::unscaledTimeAsDouble() - start) {
+    for (double t = 0; t < duration; t = tf::Time::realtimeSinceStartupAsDouble() - start) {
         const float p = CurveProgress(t, duration, curve);  // unclamped: a curve may overshoot
         if (rect) rect->SetSizeDelta(closing ? full + (tf::Vector2(0) - full) * p : full * p);
         co_await tf::Wait::NextFrame();

@@ -179,7 +179,12 @@ TEST(Transitions, TheAnimatorTransitionSetsTheMenusParameterByItsTypeThenWaits) 
 
 // A transitioner with a colour fader, woken with the given settings.
 struct CurtainRig {
-    tf::EngineRunner runner;
+    tf::FixedClock* clock = nullptr;  // the runner's: a step may be set for the next frames
+    tf::EngineRunner runner{tf::EngineConfig{.makeClock = [this] {
+        auto c = std::make_unique<tf::FixedClock>();
+        clock = c.get();
+        return c;
+    }}};
     Transitioner* transitioner = nullptr;
     UiFader* fader = nullptr;
     explicit CurtainRig(bool startClosed, bool autoOpen) {
@@ -217,6 +222,20 @@ TEST(Transitioner, StartsClosedAndOpensByItself) {
     EXPECT_FALSE(rig.fader->gameObject()->activeSelf());
     EXPECT_FALSE(rig.Blocks());
     EXPECT_FLOAT_EQ(rig.transitioner->CanvasGroup()->alpha, 0);
+}
+
+// A frame that took long (the one that built a level) counts in full, where the unscaled clock gives a
+// frame a third of a second at most: the curtain lasts what it was authored to, however the frames went.
+TEST(Transitioner, ASlowFrameCountsInFullTowardTheCurtain) {
+    CurtainRig rig(false, false);
+    rig.runner.Frame();
+    int closed = 0;
+    rig.transitioner->Close([&] { ++closed; });  // 0.5 s
+    rig.clock->SetStep(0.6);
+    rig.runner.Frame();
+    EXPECT_LT(tf::Time::unscaledDeltaTime(), 0.5f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FLOAT_EQ(rig.Alpha(), 1);
 }
 
 TEST(Transitioner, StaysClosedWithoutAutoOpen) {

@@ -1,10 +1,12 @@
 // What graphics draw: fills, missing content, text layout, and batching.
 #include "engine/core/Log.h"
 #include "engine/reflect/JsonOverwriter.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestRig.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,6 +181,110 @@ TEST(Batching, AMenuOfImagesAndTextsTakesAFewDrawCalls) {
     // An unchanged frame does not rebuild the canvas.
     rig.runner.Frame();
     EXPECT_EQ(rig.ui().stats().rebatchedCanvases, 0);
+}
+
+// What a canvas draws, triangle by triangle in drawing order: a patched batch must draw exactly
+// what re-batching the whole canvas would.
+class TriangleDevice final : public RenderDevice {
+public:
+    struct Corner {
+        Vector3 position;
+        Vector2 uv;
+        std::uint32_t color;
+        bool operator==(const Corner&) const = default;
+    };
+    struct Triangle {
+        const Texture* texture;
+        Corner corners[3];
+        bool operator==(const Triangle&) const = default;
+    };
+    std::vector<Triangle> triangles;
+    bool isNull() const override { return true; }
+    const char* name() const override { return "triangles"; }
+    void BeginFrame(int, int) override {}
+    void BeginPass(const PassDesc&) override {}
+    void SetCamera(const CameraUniforms&) override {}
+    void DrawMesh(const Mesh&, int, const Material&, const InstanceData*, int, bool) override {}
+    void DrawStream(const StreamVertex* sv, int v, const std::uint32_t* idx, int n, const Material& m) override {
+        for (int k = 0; k + 2 < n; k += 3) {
+            Triangle t{m.mainTexture().get(), {}};
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_LT(idx[k + c], static_cast<std::uint32_t>(v));
+                const StreamVertex& s = sv[idx[k + c]];
+                t.corners[c] = {s.position, s.uv, s.color};
+            }
+            triangles.push_back(t);
+        }
+    }
+    void EndFrame() override {}
+    bool ReadPixels(const RenderTexture*, Bitmap&) override { return false; }
+    bool PrepareShader(const Shader&) override { return true; }
+    void Release(GpuResourceKind, GpuHandle& h) override { h = {}; }
+};
+
+TEST(Batching, AChangedLabelIsPatchedInPlaceAndDrawsWhatARebatchWould) {
+    ui_test::Rig rig;
+    std::vector<Text*> labels;
+    std::vector<Image*> badges;
+    for (int i = 0; i < 12; ++i) {
+        Image* row = rig.Box("Row", {300, 100 + i * 60.f}, {500, 50});
+        RectTransform* label = rig.Rect("Label", row->gameObject());
+        label->Stretch();
+        auto* t = label->gameObject()->AddComponent<Text>();
+        t->fontSize = 30;
+        t->horizontalAlignment = HorizontalAlignment::Center;
+        t->SetText(fmt::format("Score {:03}", i));
+        labels.push_back(t);
+        // A badge on each row, right of its label, drawn after it in another texture.
+        badges.push_back(rig.Box("Badge", {440, 100 + i * 60.f}, {40, 40}));
+    }
+    rig.runner.RunFrames(2);
+    auto drawn = [&] {
+        TriangleDevice d;
+        rig.ui().DrawOverlay(d);
+        return d.triangles;
+    };
+    auto rebatched = [&] {
+        rig.ui().InvalidateNode(nullptr);
+        rig.ui().UpdateCanvases();
+        return drawn();
+    };
+    struct Case {
+        const char* what;
+        int label;
+        const char* text;
+        bool patched;
+    } cases[] = {
+        {"the same length", 3, "Score 999", true},
+        {"longer, within its row", 5, "Score 12345", true},
+        {"shorter", 7, "S 1", true},
+        {"over the badge drawn after it", 9, "Score 00000000000", false},
+        {"across the row", 11, "Score000000000000000000000000", false},
+    };
+    for (const Case& c : cases) {
+        labels[static_cast<std::size_t>(c.label)]->SetText(c.text);
+        rig.ui().UpdateCanvases();
+        EXPECT_EQ(rig.ui().stats().patchedElements > 0, c.patched) << c.what;
+        EXPECT_EQ(rig.ui().stats().rebatchedCanvases == 0, c.patched) << c.what;
+        const auto patched = drawn();
+        EXPECT_FALSE(patched.empty());
+        EXPECT_EQ(patched, rebatched()) << c.what;
+    }
+    // The long label lies under its badge: drawn before it.
+    const auto tris = drawn();
+    const Texture* white = nullptr;
+    for (const auto& t : tris)
+        if (t.texture != labels[9]->font()->atlas().get()) white = t.texture;
+    std::size_t lastGlyph = 0, badge = tris.size();
+    const Vector3 badgeCentre = badges[9]->transform()->position();
+    for (std::size_t k = 0; k < tris.size(); ++k) {
+        if (tris[k].texture != white) lastGlyph = std::max(lastGlyph, k);
+        else if (badge == tris.size() && std::abs(tris[k].corners[0].position.y - badgeCentre.y) < 25 &&
+                 std::abs(tris[k].corners[0].position.x - badgeCentre.x) < 25)
+            badge = k;
+    }
+    ASSERT_LT(badge, tris.size());
+    EXPECT_LT(lastGlyph, badge);
 }
 
 }  // namespace
