@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct Cache {
     std::string root;  // the content root the entries came from
     std::unordered_map<std::string, std::shared_ptr<Asset>> loaded;
     std::unordered_map<std::string, std::string> failed;
+    std::unordered_set<std::string> later;  // files still on their way (ExpectLater)
 };
 Cache& C() {
     // Never destroyed: assets are Objects, and the object table may be gone by the time static
@@ -338,6 +340,35 @@ void ReleaseAll(std::unordered_map<std::string, std::shared_ptr<Asset>>& loaded)
         if (asset) asset->Visit(release);
 }
 }  // namespace
+
+void AssetDatabase::ExpectLater(const std::vector<std::string>& files) {
+    for (const std::string& f : files)
+        if (!f.empty()) C().later.insert(f);
+}
+
+bool AssetDatabase::Arriving(std::string_view path) {
+    const auto& later = C().later;
+    if (later.empty()) return false;
+    const std::string canonical = Canonical(path);
+    if (canonical.empty()) return false;
+    if (later.count(canonical + ".json") || later.count(canonical + ".prefab.json") || later.count(canonical)) return true;
+    for (const auto& entry : L().files)
+        if (later.count(canonical + entry.first)) return true;
+    return false;
+}
+
+void AssetDatabase::Arrived(const std::vector<std::string>& files) {
+    Cache& c = C();
+    for (const std::string& file : files) {
+        c.later.erase(file);
+        const std::string canonical = Canonical(file);
+        c.failed.erase(canonical);
+        auto it = c.loaded.find(canonical);
+        if (it == c.loaded.end() || !it->second) continue;
+        std::string error;
+        if (!it->second->ReadAgain(file, error)) ContentProblems::Report(error);
+    }
+}
 
 void AssetDatabase::Clear() {
     Cache& c = C();
