@@ -181,7 +181,13 @@
     // The whole font atlases are never replaced by their Latin parts.
     const whole = window.tfBundles.glyphs ? new Set(((known.glyphs && known.glyphs.files) || [])) : null;
     const files = unpack(name, buffer, whole);
-    if (engineUp) tellEngine('tf_content_arrived', files);
+    if (!engineUp) return;
+    tellEngine('tf_content_arrived', files);
+    // A font atlas's Latin glyphs that landed here still wait for the whole atlas.
+    if (name !== 'glyphs' && !window.tfBundles.glyphs) {
+      const glyphs = new Set((known.glyphs && known.glyphs.files) || []);
+      tellEngine('tf_content_expected', files.filter((f) => glyphs.has(f)));
+    }
   }
   // Each later bundle in turn, from the start menu on; one whose download failed is tried again a
   // little later.

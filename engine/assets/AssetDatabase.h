@@ -63,13 +63,15 @@ public:
 
     // ---- content that comes after the start (the browser fetches later bundles in the background) ----
     // Files (below the content root, "Art/UI/EndMenusAtlas.png") still on their way: each is absent or a
-    // stand-in (a transparent picture of the same size) until Arrived names it.
+    // stand-in (a transparent picture of the same size) until Arrived names it. An asset loaded from
+    // one already is read again when it lands.
     static void ExpectLater(const std::vector<std::string>& files);
     // True while the file an asset path names ("Data/Weapons/Axe2") is still on its way: the caller
     // waits for it rather than calling it missing.
     static bool Arriving(std::string_view path);
-    // These files have landed: each asset already loaded from one is read again in place (a picture
-    // drawn from its stand-in shows the real one from the next frame); a failed load of one is forgotten.
+    // These files have landed: each asset loaded from one while it was on its way (a stand-in) is read
+    // again in place (a picture drawn from its stand-in shows the real one from the next frame); a
+    // failed load of one is forgotten.
     static void Arrived(const std::vector<std::string>& files);
 
     // ---- assets that are not JSON files; the modules owning those classes install these at start-up ----

@@ -120,10 +120,17 @@ TEST_F(AssetDatabaseTest, AFileOnItsWayIsArrivingUntilItLandsThenLoads) {
     ASSERT_NE(axe, nullptr);
     EXPECT_EQ(axe->damage, 11);
 
-    // An asset of a class that cannot be read again in place stays as it was, with one error.
+    // Loaded after it landed, it is left alone when told again.
     LogCapture log;
     AssetDatabase::Arrived({"Data/Weapons/Axe3.json"});
     EXPECT_EQ(AssetDatabase::Load<WeaponAsset>("Data/Weapons/Axe3"), axe);
+    EXPECT_TRUE(log.entries().empty());
+    // A stand-in of a class that cannot be read again in place stays as it was, with one error.
+    content.Write("Data/Weapons/Axe4.json", R"({"$type":"WeaponAsset","damage":1})");
+    AssetDatabase::ExpectLater({"Data/Weapons/Axe4.json"});
+    auto standIn = AssetDatabase::Load<WeaponAsset>("Data/Weapons/Axe4");
+    AssetDatabase::Arrived({"Data/Weapons/Axe4.json"});
+    EXPECT_EQ(AssetDatabase::Load<WeaponAsset>("Data/Weapons/Axe4"), standIn);
     EXPECT_EQ(log.Count(LogLevel::Error, "cannot be read again"), 1);
     AssetDatabase::Arrived({"Prefabs/Late.prefab.json"});
 }

@@ -114,12 +114,22 @@ TEST_F(RenderAssetsTest, APictureThatArrivesLaterReplacesItsStandInInPlace) {
     EXPECT_EQ(holder->picture.get(), shown);  // everything that refers to it sees the real picture
     EXPECT_NE(shown->version(), before);      // so the next draw uploads it again
     EXPECT_EQ(shown->GetPixel(0, 1), Color::red());
-
-    // A file that lands broken leaves the picture as it was, with one error.
-    Write("Art/Late.png", "not a picture");
-    ContentProblems::Collector problems;
+    // Expected once more (a fuller copy is on its way), it is read again when that lands.
+    AssetDatabase::ExpectLater({"Art/Late.png"});
+    blank.WritePng(dir.File("Art/Late.png"));
     AssetDatabase::Arrived({"Art/Late.png"});
-    EXPECT_EQ(shown->GetPixel(0, 1), Color::red());
+    EXPECT_EQ(shown->GetPixel(0, 1).a, 0.f);
+
+    // A file that lands broken leaves its stand-in as it was, with one error.
+    blank.WritePng(dir.File("Art/Broken2.png"));
+    AssetDatabase::ExpectLater({"Art/Broken2.png"});
+    auto stood = AssetDatabase::Load<Texture2D>("Art/Broken2");
+    ASSERT_NE(stood, nullptr);
+    Write("Art/Broken2.png", "not a picture");
+    ContentProblems::Collector problems;
+    AssetDatabase::Arrived({"Art/Broken2.png"});
+    EXPECT_EQ(stood->width(), 2);
+    EXPECT_EQ(stood->GetPixel(0, 1).a, 0.f);
     ASSERT_EQ(problems.problems().size(), 1u);
 }
 
