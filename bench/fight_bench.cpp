@@ -11,6 +11,7 @@
 #include "_Game/combat/Player.h"
 #include "_Game/combat/ZoneTrigger.h"
 #include "engine/app/EngineRunner.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/assets/Instantiate.h"
@@ -26,6 +27,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace Game::Scripts::Combat;
@@ -40,12 +43,20 @@ tf::EngineConfig Config(const std::string& data) {
     return config;
 }
 
-std::string ScratchDir(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+// One per process, so that runs side by side (one per size under callgrind) do not share it; removed
+// after the run.
+struct ScratchDir {
+    std::filesystem::path dir;
+    explicit ScratchDir(const char* name)
+        : dir(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
 
 int Awake() {
     int awake = 0;
@@ -56,7 +67,8 @@ int Awake() {
 void FightFrame(benchmark::State& state) {
     const int wanted = static_cast<int>(state.range(0));
     tf::Log::SetConsoleEnabled(false);
-    tf::EngineRunner runner(Config(ScratchDir("tf_fight_bench")));
+    const ScratchDir scratch("tf_fight_bench");
+    tf::EngineRunner runner(Config(scratch.dir.string()));
     ZoneTrigger::ResetEnemyCount();
     runner.loop().RunBootHooks();
     if (!tf::FileSceneSource::LoadStartScene("Arena")) {
@@ -90,6 +102,10 @@ void FightFrame(benchmark::State& state) {
             ++awake;
         }
     runner.RunFrames(60);
+    // The game's resting start menu decodes every loaded sound before a level plays; this run skipped
+    // it, and a first play would decode in the measured frames.
+    while (tf::AudioClip::DecodeOnePending()) {
+    }
     state.counters["enemies"] = Awake();
     {
         tfbench::Counted counted;

@@ -6,7 +6,8 @@
 // font atlases for Russian and Japanese; the galleries only for ?scene=); pauses while the WebGL context is lost and has the engine upload everything
 // again when it is back; mounts the saves folder on IndexedDB before the game starts, writes it back whenever
 // the game asks, and reopens and rewrites it when the browser closed or deleted it; draws at most 2
-// pixels per CSS pixel (?dpr=N to force); passes the screen's size and safe-area insets; pauses behind
+// pixels per CSS pixel (?dpr=N to force); passes the screen's size, and the safe-area insets at start and
+// whenever they change; pauses behind
 // a "turn your phone" screen in landscape; keeps the screen awake during a level; starts the sound on
 // the first touch; speaks the language of ?lang=CODE or the browser (its own texts from strings.js, and
 // --lang for the game); and records the start-up times (performance marks "tf-*") and the game's CPU time
@@ -68,10 +69,25 @@
   layout();
   addEventListener('resize', layout);
 
-  // Safe-area insets in the drawn pixels the game lays out in.
-  const safe = getComputedStyle(document.getElementById('safe'));
+  // Safe-area insets (env(safe-area-inset-*) through index.html's --safe-* variables) in the drawn
+  // pixels the game lays out in: given at start, then handed again whenever they change (the phone
+  // turned, the browser's bars shown or hidden).
+  const probe = document.getElementById('safe');
+  const safe = getComputedStyle(probe);
   const inset = (side) => Math.round((parseFloat(safe['padding' + side]) || 0) * ratio);
-  const insets = [inset('Top'), inset('Bottom'), inset('Left'), inset('Right')].join(',');
+  const insetsNow = () => [inset('Top'), inset('Bottom'), inset('Left'), inset('Right')];
+  const insets = insetsNow().join(',');
+  let handedInsets = insets;
+  function handInsets() {
+    const now = insetsNow();
+    if (!running || now.join(',') === handedInsets) return;
+    handedInsets = now.join(',');
+    Module._tf_set_safe_area(...now);
+  }
+  // The probe's box is its padding: it changes size whenever an inset does.
+  if (window.ResizeObserver) new ResizeObserver(() => handInsets()).observe(probe, { box: 'border-box' });
+  addEventListener('resize', () => handInsets());
+  window.tfInsets = () => handedInsets;
   const width = Math.max(1, Math.round(window.innerWidth));
   const height = Math.max(1, Math.round(window.innerHeight));
 
@@ -402,6 +418,7 @@
         performance.mark('tf-first-frame');
         running = true;
         orient();
+        handInsets();
       }
       stats.frames++;
       stats.cpuMs += ms;

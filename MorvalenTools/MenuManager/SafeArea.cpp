@@ -1,5 +1,7 @@
 #include "MorvalenTools/MenuManager/SafeArea.h"
 
+#include "MorvalenTools/layout/ScreenLayout.h"
+
 #include "engine/app/EngineLoop.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
@@ -58,12 +60,9 @@ void SafeArea::UpdateRect() {
     rectTransform = tf::RectTransform::Of(gameObject());
     rectTransformParent = tf::RectTransform::Of(gameObject()->parent());
     if (!rectTransform || !rectTransformParent) return;
-    tf::Rect safe = tf::Screen::safeArea();
-    lastSafe_ = safe;
-    if (usingAdsHeight) {
-        safe.height -= adsHeight;
-        safe.y += adsHeight;
-    }
+    lastSafe_ = tf::Screen::safeArea();
+    // The banner's height counts the bottom inset it stands on: the layout service keeps the two apart.
+    const tf::Rect safe = usingAdsHeight ? Layout::ScreenLayout::Current().safe : lastSafe_;
     const tf::Vector2 parent = rectTransformParent->size();
     lastParentSize_ = parent;
     const float sw = std::max(1.f, float(tf::Screen::width())), sh = std::max(1.f, float(tf::Screen::height()));

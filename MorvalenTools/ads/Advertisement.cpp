@@ -191,8 +191,19 @@ void Advertisement::HideBanner() {
     UpdateSafeArea();
 }
 
+void Advertisement::Update() {
+    // The insets may change while the banner shows (the phone turned, the browser's bars): the banner
+    // keeps standing on the bottom one.
+    if (!_isBannerDisplayed || tf::Screen::safeArea().y == _bannerInset) return;
+    _bannerInset = tf::Screen::safeArea().y;
+    const float height = GetAdHeight(-1);
+    PublisherSdk::SetBannerBackgroundSize(height);
+    MenuManager::SafeArea::AdsHeightChanged(height);
+}
+
 void Advertisement::UpdateSafeArea() {
     float height = 0;
+    _bannerInset = tf::Screen::safeArea().y;
     if (_isBannerDisplayed) {
         Log("[Banner] Shown");
         BannerDisplayed.Invoke();

@@ -98,6 +98,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focus) override;
+    void Update() override;
 
 private:
     void Log(const std::string& message) const;
@@ -110,6 +111,7 @@ private:
     void StopForceHide();
 
     bool _isBannerDisplayed = false;
+    float _bannerInset = 0;  // the bottom inset the banner's height was taken with
     bool _isInterstitialAvailable = false;
     bool _isRewardedVideoAvailable = false;
     float _lastCheckTime = 0;

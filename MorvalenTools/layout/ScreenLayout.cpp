@@ -45,6 +45,8 @@ ScreenLayout::Frame ScreenLayout::Compute(const Input& in) {
     // The banner's height already counts the bottom inset it sits above.
     const float banner = std::clamp(in.bannerHeight, 0.f, y1);
     f.banner = {0, 0, W, banner};
+    const float adBottom = std::min(y0, banner);
+    f.ad = {x0, adBottom, x1 - x0, banner - adBottom};
     const float safeBottom = std::max(y0, banner);
     f.safe = {x0, safeBottom, x1 - x0, std::max(0.f, y1 - safeBottom)};
     f.margin = std::round(kMarginShare * std::min(W, H));

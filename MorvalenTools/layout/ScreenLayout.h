@@ -2,7 +2,9 @@
 // safe area and the advertising banner it gives the rectangles the game lays itself out in, in screen
 // pixels with the origin at the bottom left:
 //   screen   the whole screen
-//   banner   the banner's strip along the bottom (height 0 without a banner)
+//   banner   the banner's strip along the bottom (height 0 without a banner), down to the screen's edge
+//   ad       the ad inside the banner: above the bottom inset (a home indicator) and inside the side
+//            insets; the strip's background alone fills what lies around it
 //   safe     the safe area above the banner: clear of notches, rounded corners and the banner
 //   hud      the band along the top of `safe` that the level label and the progression bar take
 //   puzzle   the puzzle's square: whole, inside `safe` with `margin` on every side, resting on the bottom
@@ -33,7 +35,7 @@ public:
         float bannerHeight = 0;               // pixels from the screen's bottom edge the banner covers
     };
     struct Frame {
-        tf::Rect screen, banner, safe, hud, puzzle, world;
+        tf::Rect screen, banner, ad, safe, hud, puzzle, world;
         float margin = 0;
         friend bool operator==(const Frame&, const Frame&) = default;
     };

@@ -227,16 +227,25 @@ void Enemy::FixedUpdate() {
     if (IsDead() || IsHitted()) return;
     tf::Puppet* rig = puppet.get();
     if (!rig) return;
+    // Weights that reached 1 at rest stay there (the smoothing gives 1 and no speed): nothing to do
+    // until something changes them.
+    const std::uint32_t version = rig->weightsVersion();
+    if (_muscleWeightVel == 0 && _pinWeightVel == 0 && version == _settledWeights) return;
     const float dt = tf::Time::fixedDeltaTime();
     const int n = rig->muscleCount();
     // One velocity per quantity, shared by every limb: they return together.
     float muscleVel = _muscleWeightVel, pinVel = _pinWeightVel;
+    bool atOne = true;
     for (int i = kFirstLimb; i < n; ++i) {
         _muscleWeightVel = muscleVel;
-        rig->SetMuscleMuscleWeight(i, tf::Mathf::SmoothDamp(rig->MuscleMuscleWeight(i), 1.f, _muscleWeightVel, 0.5f, dt));
+        const float muscle = tf::Mathf::SmoothDamp(rig->MuscleMuscleWeight(i), 1.f, _muscleWeightVel, 0.5f, dt);
+        rig->SetMuscleMuscleWeight(i, muscle);
         _pinWeightVel = pinVel;
-        rig->SetMusclePinWeight(i, tf::Mathf::SmoothDamp(rig->MusclePinWeight(i), 1.f, _pinWeightVel, 0.5f, dt));
+        const float pin = tf::Mathf::SmoothDamp(rig->MusclePinWeight(i), 1.f, _pinWeightVel, 0.5f, dt);
+        rig->SetMusclePinWeight(i, pin);
+        atOne = atOne && muscle == 1.f && pin == 1.f;
     }
+    if (atOne && _muscleWeightVel == 0 && _pinWeightVel == 0) _settledWeights = rig->weightsVersion();
 }
 
 tf::Routine Enemy::Fight() {

@@ -9,6 +9,7 @@
 #include "_Game/combat/Fighter.h"
 #include "engine/reflect/FieldVisitor.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace tf {
@@ -90,6 +91,7 @@ private:
     bool _isStandingUp = false;
     bool _frozen = false;
     float _muscleWeightVel = 0, _pinWeightVel = 0;
+    std::uint32_t _settledWeights = ~std::uint32_t{0};  // the rig's weights version once all were 1 at rest
     tf::RoutineHandle _fight;
 };
 

@@ -80,6 +80,10 @@ void EngineLoop::AddModule(std::type_index type, std::unique_ptr<EngineService> 
 }
 
 EngineService* EngineLoop::FindModule(std::type_index type) const {
+    // Modules are looked up many times a frame: one name pointer is the same type in one program,
+    // which saves comparing the names.
+    for (const auto& m : state_->modules)
+        if (m.type.name() == type.name()) return m.module.get();
     for (const auto& m : state_->modules)
         if (m.type == type) return m.module.get();
     return nullptr;

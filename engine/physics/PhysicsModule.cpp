@@ -106,6 +106,7 @@ void PhysicsModule::Add(Collider& c) {
     ColliderId id = world_.CreateCollider(d);
     c.id_ = id;
     SlotOf(colliders_, id) = {&c, c.transform(), id, d.body, d.isTrigger, d.layer, c.transform()->version()};
+    byLayerStale_ = true;
 }
 
 void PhysicsModule::Remove(Collider& c, bool endContacts) {
@@ -114,6 +115,7 @@ void PhysicsModule::Remove(Collider& c, bool endContacts) {
     world_.DestroyCollider(id);
     colliders_[id.slot] = {};
     c.id_ = {};
+    byLayerStale_ = true;
     if (!endContacts) return;
     auto partners = world_.removedPartners();
     if (partners.empty()) return;
@@ -133,6 +135,7 @@ void PhysicsModule::Changed(Collider& c) {
     world_.SetCollider(c.id_, d);
     e.body = d.body;
     e.trigger = d.isTrigger;
+    if (e.layer != d.layer) byLayerStale_ = true;
     e.layer = d.layer;
     e.version = c.transform()->version();
 }
@@ -300,15 +303,24 @@ void PhysicsModule::ResolveJoints() {
 
 // ---- the frame ----------------------------------------------------------------------------------------
 
+void PhysicsModule::PushCollider(ColliderEntry& e) {
+    e.version = e.transform->version();
+    const Collider& c = *e.collider;
+    const Transform& t = *e.transform;
+    world_.SetColliderPose(e.id, {t.TransformPoint(c.center()), t.rotation()}, ShapeQuery::DimsOf(c, t.lossyScale()));
+}
+
 void PhysicsModule::Sync(int layerMask) {
     if (const std::uint64_t v = LayerMask::version(); v != seenLayerVersion_) {
         seenLayerVersion_ = v;
         world_.SetLayerCollisions(LayerMask::CollisionMasks());
     }
-    for (auto& e : colliders_)
-        if (e.collider && (e.collider->gameObject()->layer() & 31) != e.layer) Changed(*e.collider);
+    if (const std::uint64_t changes = GameObject::layerChanges(); changes != seenLayerChanges_) {
+        seenLayerChanges_ = changes;
+        for (auto& e : colliders_)
+            if (e.collider && (e.collider->gameObject()->layer() & 31) != e.layer) Changed(*e.collider);
+    }
     if (Transform::globalVersion() != seenGlobalVersion_) {
-        bool all = true;
         const std::uint64_t global = Transform::globalVersion();
         for (auto& e : bodies_) {
             if (!e.rb) continue;
@@ -320,23 +332,48 @@ void PhysicsModule::Sync(int layerMask) {
             e.previous = e.current = pose;  // a teleport is not interpolated
             e.moving = false;
         }
-        for (auto& e : colliders_) {
-            if (!e.collider) continue;
-            std::uint64_t v = e.transform->version();
-            if (v == e.version) continue;
-            if (!(static_cast<std::uint32_t>(layerMask) >> e.layer & 1u)) {
-                all = false;
-                continue;
+        const auto mask = static_cast<std::uint32_t>(layerMask);
+        if ((mask & layersInUse_) == layersInUse_ && !byLayerStale_) {
+            for (auto& e : colliders_)
+                if (e.collider && e.transform->version() != e.version) PushCollider(e);
+            seenGlobalVersion_ = global;
+        } else {
+            if (byLayerStale_) {
+                byLayerStale_ = false;
+                layersInUse_ = 0;
+                for (auto& list : byLayer_) list.clear();
+                for (std::size_t i = 0; i < colliders_.size(); ++i) {
+                    if (!colliders_[i].collider) continue;
+                    const int layer = colliders_[i].layer & 31;
+                    byLayer_[static_cast<std::size_t>(layer)].push_back(static_cast<std::uint32_t>(i));
+                    layersInUse_ |= 1u << layer;
+                }
             }
-            e.version = v;
-            const Collider& c = *e.collider;
-            const Transform& t = *e.transform;
-            world_.SetColliderPose(e.id, {t.TransformPoint(c.center()), t.rotation()},
-                                   ShapeQuery::DimsOf(c, t.lossyScale()));
+            for (std::uint32_t bits = mask & layersInUse_; bits; bits &= bits - 1)
+                for (std::uint32_t slot : byLayer_[static_cast<std::size_t>(__builtin_ctz(bits))]) {
+                    ColliderEntry& e = colliders_[slot];
+                    if (e.collider && e.transform->version() != e.version) PushCollider(e);
+                }
+            // Colliders of the other layers wait for a full sync.
+            if ((mask & layersInUse_) == layersInUse_) seenGlobalVersion_ = global;
         }
-        if (all) seenGlobalVersion_ = global;
     }
     ResolveJoints();
+    world_.Flush();
+}
+
+void PhysicsModule::SyncBody(const Rigidbody& rb) {
+    if (LayerMask::version() != seenLayerVersion_ || jointsPending_) return Sync();
+    if (rb.id_.slot < bodies_.size()) {
+        BodyEntry& e = bodies_[rb.id_.slot];
+        if (e.id == rb.id_ && e.transform->version() != e.version) {
+            e.version = e.transform->version();
+            const PhysicsPose pose = PivotOf(*e.transform);
+            world_.SetBodyPose(e.id, pose);
+            e.previous = e.current = pose;  // a teleport is not interpolated
+            e.moving = false;
+        }
+    }
     world_.Flush();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/object/Object.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     // Pushes moved transforms and builds what changed (before queries and body reads). A query passes
     // its layer mask: colliders of other layers may wait for the next full sync (the step's).
     void Sync(int layerMask = ~0);
+    // Pushes only `rb`'s own moved transform (before its reads and writes): the rest, its triggers
+    // included, waits for the next full sync (the step's, or a query's).
+    void SyncBody(const Rigidbody& rb);
     // Shows interpolating bodies between their last two poses (the loop calls it after Update).
     void Interpolate();
 
@@ -110,6 +114,7 @@ private:
     BodyId FindBody(const Collider& c) const;
     void Reattach(Transform* under, BodyId was);
     void ResolveJoints();
+    void PushCollider(ColliderEntry& e);
     void ResolveJoint(JointEntry& e);
     void WriteBack();
     void Deliver();
@@ -127,6 +132,11 @@ private:
     bool jointsPending_ = false;
     std::uint64_t seenGlobalVersion_ = ~std::uint64_t{0};
     std::uint64_t seenLayerVersion_ = 0;
+    std::uint64_t seenLayerChanges_ = ~std::uint64_t{0};
+    // The colliders' slots by layer, so that a query's sync walks only the layers it looks at.
+    std::array<std::vector<std::uint32_t>, 32> byLayer_;
+    std::uint32_t layersInUse_ = 0;
+    bool byLayerStale_ = true;
     int steps_ = 0;
     int interpolations_ = 0;
     // Kept between steps so that a steady step allocates nothing.

@@ -100,6 +100,13 @@ bool SelfCollisionFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadp
     return ga == 0 || ga != bb->desc.selfCollisionGroup;
 }
 
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (o->getUserIndex() == kBody && !o->isStaticOrKinematicObject() && o->isActive()) updateSingleAabb(o);
+    }
+}
+
 PhysicsWorld::Impl::Impl() {
     pairCache.setOverlapFilterCallback(&selfFilter);
     world.setGravity(Bt(gravity));

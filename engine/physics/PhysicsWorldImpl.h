@@ -174,6 +174,15 @@ struct SelfCollisionFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Bullet's world, whose sweep of the bounding boxes (every step, and before a query after one) skips
+// what only moves when it is placed: triggers and kinematic bodies get theirs where they are set
+// (SetColliderPose, SetBodyPose, the moves), so the sweep covers the dynamic bodies alone.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 struct PhysicsWorld::Impl {
     SelfCollisionFilter selfFilter;
     btDefaultCollisionConfiguration config;
@@ -181,7 +190,7 @@ struct PhysicsWorld::Impl {
     SortedPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     Vector3 gravity{0, -9.81f, 0};
     SlotTable<ColliderRec, ColliderId> colliders;

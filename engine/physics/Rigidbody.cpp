@@ -81,13 +81,13 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 Vector3 Rigidbody::position() const {
     auto* m = ModuleOf(id_);
     if (!m) return transform()->position();
-    m->Sync();
+    m->SyncBody(*this);
     return m->world().BodyPose(id_).position;
 }
 Quaternion Rigidbody::rotation() const {
     auto* m = ModuleOf(id_);
     if (!m) return transform()->rotation();
-    m->Sync();
+    m->SyncBody(*this);
     return m->world().BodyPose(id_).rotation;
 }
 Vector3 Rigidbody::worldCenterOfMass() const {
@@ -99,11 +99,11 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 
 void Rigidbody::SetPosition(const Vector3& p) {
     transform()->SetPosition(p);
-    if (auto* m = ModuleOf(id_)) m->Sync();
+    if (auto* m = ModuleOf(id_)) m->SyncBody(*this);
 }
 void Rigidbody::SetRotation(const Quaternion& q) {
     transform()->SetRotation(q);
-    if (auto* m = ModuleOf(id_)) m->Sync();
+    if (auto* m = ModuleOf(id_)) m->SyncBody(*this);
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
@@ -115,7 +115,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (auto* m = ModuleOf(id_)) {
-        m->Sync();
+        m->SyncBody(*this);
         m->world().AddForce(id_, force, mode);
     }
 }
@@ -128,7 +128,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
 }
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (auto* m = ModuleOf(id_)) {
-        m->Sync();
+        m->SyncBody(*this);
         m->world().AddTorque(id_, torque, mode);
     }
 }

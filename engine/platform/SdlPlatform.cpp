@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,6 +69,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tf_content_expected(const char* files) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void tf_content_arrived(const char* files) {
     if (tf::gContentArrived) tf::gContentArrived(SplitLines(files));
+}
+
+// The page calls this with the safe-area insets (env(safe-area-inset-*)) in drawn pixels whenever they
+// change (a turn, the browser's bars): the same insets --safe-area gives on the desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_set_safe_area(float top, float bottom, float left, float right) {
+    tf::Screen::SetSafeAreaInsets(std::max(0.f, top), std::max(0.f, bottom), std::max(0.f, left), std::max(0.f, right));
 }
 #endif
 
@@ -271,11 +278,16 @@ void SdlPlatform::SetRelativeMouse(bool on) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
 }
 
+bool SdlPlatform::RestingNow() const {
+    const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+    return restingRate_ > 0 && restingRate_ < fps && touches_.liveCount() == 0;
+}
+
 void SdlPlatform::Pace() {
     using clock = std::chrono::steady_clock;
     int fps = Application::targetFrameRate();
     if (fps <= 0) fps = 60;
-    const bool resting = restingRate_ > 0 && restingRate_ < fps && touches_.liveCount() == 0;
+    const bool resting = RestingNow();
     if (resting) fps = restingRate_;
     const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
     nextFrame_ += period;
@@ -294,16 +306,49 @@ void SdlPlatform::Pace() {
     if (nextFrame_ > now) nextFrame_ = now;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// Animation frames per game frame in the browser: 1, or 2 while a screen rests (30 a second on a 60 Hz
+// display). The browser skips the game on the frames between, so nothing runs at all then.
+int gAnimationFramesPerFrame = 1;
+void SetAnimationFramesPerFrame(int n) {
+    if (n == gAnimationFramesPerFrame) return;
+    gAnimationFramesPerFrame = n;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, n);
+}
+// Runs inside the page's input handler, as SDL queues the event: the very next animation frame runs
+// the game, so a tap on a resting screen waits for no skipped frame.
+int WakeOnInput(void*, SDL_Event* e) {
+    switch (e->type) {
+        case SDL_FINGERDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_KEYDOWN:
+        case SDL_WINDOWEVENT: SetAnimationFramesPerFrame(1); break;
+        default: break;
+    }
+    return 1;
+}
+}  // namespace
+#endif
+
 void SdlPlatform::Run(const std::function<bool()>& frame) {
 #ifdef __EMSCRIPTEN__
     // The browser calls the frame from its animation-frame callback, paced by the display; nothing
     // may block or sleep. Run never returns: main's stack is unwound, so the frame is kept here and
-    // what it refers to must outlive main.
+    // what it refers to must outlive main. A resting screen runs on every other animation frame.
     static std::function<bool()> browserFrame;
+    static SdlPlatform* browserPlatform = nullptr;
     browserFrame = frame;
+    browserPlatform = this;
+    SDL_AddEventWatch(&WakeOnInput, nullptr);
     emscripten_set_main_loop(
         [] {
-            if (!browserFrame()) emscripten_cancel_main_loop();
+            if (!browserFrame()) {
+                emscripten_cancel_main_loop();
+                return;
+            }
+            const int rate = browserPlatform->restingRate();
+            SetAnimationFramesPerFrame(browserPlatform->RestingNow() ? std::max(1, static_cast<int>(std::lround(60.0 / rate))) : 1);
         },
         0, 1);
 #else

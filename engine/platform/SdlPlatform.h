@@ -56,6 +56,8 @@ public:
 
     // Sleeps until the next frame is due.
     void Pace();
+    // A resting rate is set and no finger is down: frames come at the resting rate.
+    bool RestingNow() const;
 
 private:
     void RefreshSize();

@@ -73,6 +73,11 @@ void Puppet::SetMuscleMuscleWeight(int muscle, float w) {
     if (RagdollModule* m = RagdollModule::Current()) m->SetMuscleWeights(id_, muscle, m->MusclePinWeight(id_, muscle), w);
 }
 
+std::uint32_t Puppet::weightsVersion() const {
+    RagdollModule* m = RagdollModule::Current();
+    return m ? m->WeightsVersion(id_) : 0;
+}
+
 BodyId Puppet::MuscleBody(int muscle) const {
     RagdollModule* m = RagdollModule::Current();
     return m ? m->MuscleBody(id_, muscle) : BodyId{};

@@ -40,6 +40,8 @@ public:
     void SetMusclePinWeight(int muscle, float w);
     float MuscleMuscleWeight(int muscle) const;
     void SetMuscleMuscleWeight(int muscle, float w);
+    // Changes with every change of a muscle's weights.
+    std::uint32_t weightsVersion() const;
 
     // The muscle's body in the physics world (empty when the puppet has none).
     BodyId MuscleBody(int muscle) const;

@@ -285,8 +285,15 @@ void RagdollModule::SetMuscleWeights(PuppetId id, int muscle, float pin, float m
     Puppet* p = Find(id);
     if (!p || muscle < 0 || muscle >= PuppetRig::kMuscleCount) return;
     Muscle& m = p->muscles[static_cast<std::size_t>(muscle)];
-    m.pinWeight = std::clamp(pin, 0.f, 1.f);
-    m.muscleWeight = std::clamp(muscleWeight, 0.f, 1.f);
+    const float newPin = std::clamp(pin, 0.f, 1.f), newMuscle = std::clamp(muscleWeight, 0.f, 1.f);
+    if (newPin != m.pinWeight || newMuscle != m.muscleWeight) ++p->weightsVersion;
+    m.pinWeight = newPin;
+    m.muscleWeight = newMuscle;
+}
+
+std::uint32_t RagdollModule::WeightsVersion(PuppetId id) const {
+    const Puppet* p = Find(id);
+    return p ? p->weightsVersion : 0;
 }
 
 float RagdollModule::MusclePinWeight(PuppetId id, int muscle) const {

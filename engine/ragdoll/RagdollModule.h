@@ -68,6 +68,8 @@ public:
     void SetMuscleWeights(PuppetId id, int muscle, float pin, float muscleWeight);
     float MusclePinWeight(PuppetId id, int muscle) const;
     float MuscleMuscleWeight(PuppetId id, int muscle) const;
+    // Counts the changes of the puppet's muscle weights (a reader that saw them settle can skip them).
+    std::uint32_t WeightsVersion(PuppetId id) const;
     BodyId MuscleBody(PuppetId id, int muscle) const;
     // The muscle body's target: its pose on the last animated pose.
     PhysicsPose Target(PuppetId id, int muscle) const;
@@ -103,6 +105,7 @@ private:
         PuppetMode mode = PuppetMode::Active;
         PuppetState state = PuppetState::Alive;
         float pinWeight = 1, muscleWeight = 1;
+        std::uint32_t weightsVersion = 0;
         PuppetSettings settings;
         int group = 0;  // its bodies' self-collision group
         std::array<Muscle, PuppetRig::kMuscleCount> muscles;

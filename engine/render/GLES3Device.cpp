@@ -860,6 +860,16 @@ void GLES3Device::DrawOverlay(const OverlayVertex* vertices, int vertexCount, co
     d.cull = -1;
 }
 
+void GLES3Device::BlitToScreen(const RenderTexture& source, const RectInt& from, const RectInt& to) {
+    GpuTarget& g = impl_->TargetFor(source);
+    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by the scissor
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, to.x, to.y, to.x + to.width,
+                      to.y + to.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GLES3Device::EndFrame() { glFlush(); }
 
 void GLES3Device::SetScissor(const RectInt* rect) {

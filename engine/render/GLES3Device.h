@@ -26,6 +26,7 @@ public:
                     const Material& material) override;
     void DrawOverlay(const OverlayVertex* vertices, int vertexCount, const std::uint16_t* indices, int indexCount,
                      const OverlayCommand* commands, int commandCount) override;
+    void BlitToScreen(const RenderTexture& source, const RectInt& from, const RectInt& to) override;
     void EndFrame() override;
     void SetScissor(const RectInt* rect) override;
     bool ReadPixels(const RenderTexture* target, Bitmap& out) override;

@@ -106,6 +106,9 @@ public:
     // each command clipped to its rectangle. Devices that cannot draw them ignore them.
     virtual void DrawOverlay(const OverlayVertex* /*vertices*/, int /*vertexCount*/, const std::uint16_t* /*indices*/,
                              int /*indexCount*/, const OverlayCommand* /*commands*/, int /*commandCount*/) {}
+    // Copies a rectangle of a render texture onto a rectangle of the screen, filtered (the world drawn
+    // at a lower scale, scaled up). Devices that cannot draw ignore it.
+    virtual void BlitToScreen(const RenderTexture& /*source*/, const RectInt& /*from*/, const RectInt& /*to*/) {}
     virtual void EndFrame() = 0;
     // Limits the following draws to a rectangle of the target in pixels (nullptr: the whole target).
     virtual void SetScissor(const RectInt* /*rect*/) {}

@@ -29,6 +29,7 @@ public:
                            pipeline->framesDrawn() + pipeline->framesSkipped());
             pipeline->present = nullptr;
             pipeline->SetSkipIdleFrames(false);
+            pipeline->SetAdaptiveScale(false);  // the scaled target goes while its device is there
             pipeline->SetDevice(nullptr);
         }
         if (platform) {
@@ -79,6 +80,7 @@ bool Start(int width, int height, bool offscreen) {
     pipeline->Attach(*loop);
     if (!offscreen) {
         pipeline->SetSkipIdleFrames(true);  // an unchanged screen is not drawn again
+        pipeline->SetAdaptiveScale(true);   // the world's resolution drops while frames run long
         pipeline->present = [&platform, first = true]() mutable {
             platform.Present();
             if (!first) return;

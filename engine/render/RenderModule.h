@@ -1,5 +1,6 @@
 // RenderModule: how the app starts drawing, on the running engine's platform.
-//   RenderModule::StartWindowed(540, 960);     // a window with GL ES 3, vsync; the platform paces frames
+//   RenderModule::StartWindowed(540, 960);     // a window with GL ES 3, vsync; the platform paces frames,
+//                                              // and the world's resolution drops while frames run long
 //   RenderModule::StartOffscreen(540, 960);    // the same drawing with no display (offscreen GL context)
 //   RenderModule::StartHeadless();             // the null device: everything but the GL calls
 //   RenderModule::WriteScreenshot("out.png");  // draws the current state and writes it as a PNG

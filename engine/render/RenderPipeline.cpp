@@ -1,10 +1,12 @@
 #include "engine/render/RenderPipeline.h"
 
+#include "engine/app/FrameGovernor.h"
 #include "engine/core/CompatBit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -93,6 +95,7 @@ void RenderPipeline::Attach(EngineLoop& loop) {
     Detach();
     loop_ = &loop;
     renderToken_ = loop.hooks().render.Add([this] {
+        if (adaptive_) FollowFrameTimes();
         if (skipIdle_ && !NeedsFrame()) {
             ++framesSkipped_;
             return;
@@ -107,6 +110,49 @@ void RenderPipeline::Detach() {
     renderToken_ = 0;
 }
 
+void RenderPipeline::SetAdaptiveScale(bool on) {
+    adaptive_ = on;
+    scaler_.Reset();
+    worldScale_ = 1;
+    worldTarget_.reset();
+}
+
+// The budget is the period the platform paces this frame to: the resting rate while a screen rests.
+void RenderPipeline::FollowFrameTimes() {
+    int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+    if (const int resting = FrameGovernor::restingRate(); resting > 0 && resting < fps) fps = resting;
+    if (!scaler_.Sample(Time::unscaledDeltaTime(), 1.0 / fps)) return;
+    worldScale_ = scaler_.scale();
+    if (worldScale_ >= 1) worldTarget_.reset();
+    Log::Infof("Render scale {:.2f}: frames took {:.1f} ms against {:.1f} ms", worldScale_, scaler_.lastMean() * 1000,
+               1000.0 / fps);
+}
+
+RenderTexture* RenderPipeline::WorldTargetFor(const Camera& base) {
+    if (worldScale_ >= 1 || base.targetTexturePointer()) return nullptr;
+    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(Screen::width()) * worldScale_)));
+    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(Screen::height()) * worldScale_)));
+    if (!worldTarget_) {
+        worldTarget_ = std::make_shared<RenderTexture>(w, h);
+        worldTarget_->SetName("World (scaled)");
+        worldTarget_->SetFilterMode(FilterMode::Bilinear);
+    }
+    worldTarget_->Resize(w, h);
+    return worldTarget_.get();
+}
+
+namespace {
+RectInt Scaled(const Rect& r, float s) {
+    const int x = static_cast<int>(std::lround(r.x * s)), y = static_cast<int>(std::lround(r.y * s));
+    return {x, y, static_cast<int>(std::lround((r.x + r.width) * s)) - x, static_cast<int>(std::lround((r.y + r.height) * s)) - y};
+}
+}  // namespace
+
+void RenderPipeline::BlitWorld(const Camera& base) {
+    const Rect r = base.pixelRect();
+    device_->BlitToScreen(*worldTarget_, Scaled(r, worldScale_), Scaled(r, 1));
+}
+
 void RenderPipeline::SetSkipIdleFrames(bool on) {
     skipIdle_ = on;
     drawnSinceSkipOn_ = false;
@@ -117,6 +163,7 @@ std::uint64_t RenderPipeline::Fingerprint() const {
     std::uint64_t h = 0xcbf29ce484222325ull;
     h = Mix(h, Transform::globalVersion());
     h = Mix(h, static_cast<std::uint64_t>(Screen::width()) << 32 | static_cast<std::uint32_t>(Screen::height()));
+    h = Mix(h, worldScale_);
     for (const Camera* c : RenderWorld::cameras()) {
         h = Mix(h, static_cast<const void*>(c));
         h = Mix(h, static_cast<std::uint64_t>(c->clearFlags()) << 40 | static_cast<std::uint64_t>(c->renderType()) << 32 |
@@ -177,12 +224,20 @@ void RenderPipeline::RenderFrame() {
     Camera::GetAllCameras(cameras_);
     for (Camera* c : cameras_) {
         if (c->renderType() != CameraRenderType::Base) continue;
-        DrawCamera(*c, *c, true);
+        RenderTexture* scaled = WorldTargetFor(*c);
+        DrawCamera(*c, *c, true, scaled);
         for (const auto& overlay : c->cameraStack()) {
             Camera* o = overlay.get();
             if (!o || o == c || !o->isActiveAndEnabled() || o->renderType() != CameraRenderType::Overlay) continue;
-            DrawCamera(*o, *c, false);
+            // An overlay that keeps the world's depth draws with it; the first that clears depth starts
+            // the full-resolution part.
+            if (scaled && o->clearDepth()) {
+                BlitWorld(*c);
+                scaled = nullptr;
+            }
+            DrawCamera(*o, *c, false, scaled);
         }
+        if (scaled) BlitWorld(*c);
         if (!c->targetTexturePointer()) screenDrawn = true;
     }
     if (!screenDrawn) {  // nothing draws the screen: show black rather than last frame's leftovers
@@ -206,13 +261,14 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     DrawCamera(camera, camera, camera.renderType() == CameraRenderType::Base);
 }
 
-void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase) {
+void RenderPipeline::DrawCamera(Camera& camera, Camera& base, bool isBase, RenderTexture* into) {
     ++stats_.cameras;
     PassDesc pass;
-    pass.target = base.targetTexturePointer();
-    Rect r = base.pixelRect();
-    pass.viewport = {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                     static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+    pass.target = into ? into : base.targetTexturePointer();
+    const Rect r = base.pixelRect();
+    pass.viewport = into ? Scaled(r, worldScale_)
+                         : RectInt{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                                   static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
     if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
     if (isBase) {
         CameraClearFlags f = camera.clearFlags();

@@ -7,12 +7,18 @@
 // are drawn together: instanced when they share a mesh, merged into one vertex stream when their meshes
 // are small (those streams are kept and rebuilt only for the objects that changed). Stats of the last
 // frame are kept for tests and benchmarks.
+// World scale: below 1, a base camera that draws to the screen draws into an offscreen target of that
+// share of the screen's pixels, with the overlay cameras that draw on its depth, and the target is
+// scaled up onto the screen; the first overlay camera that clears depth (the puzzle), the ones after it
+// and the UI draw on the screen at its full resolution, so they stay sharp. With the adaptive scale on
+// (the window, the browser) the scale follows the frame times (RenderScale); at 1 nothing changes.
 #pragma once
 
 #include "engine/app/EngineLoop.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderWorld.h"
 
 #include <functional>
@@ -76,6 +82,15 @@ public:
     std::uint64_t framesSkipped() const { return framesSkipped_; }
     static constexpr std::uint64_t kMaxSkippedFrames = 60;  // then a frame is drawn anyway
 
+    // Lowers the world scale while frames run long and raises it again once they are short (off by
+    // default; the window turns it on). Turning it on starts from full resolution.
+    void SetAdaptiveScale(bool on);
+    bool adaptiveScale() const { return adaptive_; }
+    // The share of the screen's resolution the world is drawn at (RenderScale::kSteps).
+    float worldScale() const { return worldScale_; }
+    // The offscreen target the world was last drawn into; nullptr while the world is drawn at full scale.
+    const RenderTexture* worldTarget() const { return worldScale_ < 1 ? worldTarget_.get() : nullptr; }
+
     // Raised after every camera, with the device drawing into the screen (screen-overlay canvases).
     Event<> screenOverlay;
     // Raised after a camera has drawn its objects (screen-camera canvases of that camera).
@@ -89,7 +104,11 @@ public:
 private:
     struct Item;
     struct Frustum;
-    void DrawCamera(Camera& camera, Camera& base, bool isBase);
+    // into: the world target (drawn at worldScale_), else the base camera's own target or the screen.
+    void DrawCamera(Camera& camera, Camera& base, bool isBase, RenderTexture* into = nullptr);
+    RenderTexture* WorldTargetFor(const Camera& base);
+    void BlitWorld(const Camera& base);
+    void FollowFrameTimes();
     std::uint64_t Fingerprint() const;
     CameraUniforms Uniforms(const Matrix4x4& view, const Matrix4x4& projection) const;
     void Collect(const std::vector<RenderEntry>& entries, const std::vector<DrawKey>& keys, int mask,
@@ -115,6 +134,10 @@ private:
     std::uint64_t skippedAtLastDraw_ = 0;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesSkipped_ = 0;
+    bool adaptive_ = false;
+    float worldScale_ = 1;
+    RenderScale scaler_;
+    std::shared_ptr<RenderTexture> worldTarget_;
 
     // Reused every frame, so a steady frame allocates nothing.
     std::vector<Camera*> cameras_;

@@ -20,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouches.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -215,6 +216,41 @@ TEST_F(AdsScene, TheBannerMovesTheSafeAreaUpAndBack) {
     EXPECT_EQ(FindObjectOfType<MorvalenTools::Sdk::TestAdBanner>(), nullptr);
     EXPECT_EQ(Occurrences(Events(), R"("event": "banner_shown")"), 1);
     EXPECT_EQ(Occurrences(Events(), R"("event": "banner_hidden")"), 1);
+}
+
+// On a phone with insets on every side: the banner's strip reaches the screen's bottom edge while the
+// ad in it stands above the home indicator and inside the side insets, the menus start above the
+// banner (its height counts the inset once), and when the insets change mid-game (the browser's bars)
+// all of it follows.
+TEST_F(AdsScene, TheBannerStandsOnTheBottomInsetAndFollowsTheInsetsWhenTheyChange) {
+    struct Insets { float top, bottom, left, right; };
+    Screen::SetSafeAreaInsets(120, 90, 24, 36);
+    Load(AdNetworkMode::Fill);
+    Tap(scene->bannerButton->gameObject());
+    auto* banner = FindObjectOfType<MorvalenTools::Sdk::TestAdBanner>();
+    ASSERT_NE(banner, nullptr);
+    auto* safe = FindObjectOfType<SafeArea>();
+    ASSERT_NE(safe, nullptr);
+    for (const Insets& in : {Insets{120, 90, 24, 36}, Insets{60, 40, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(in.bottom));
+        Screen::SetSafeAreaInsets(in.top, in.bottom, in.left, in.right);
+        runner.RunFrames(2);
+        const float height = 62.f * 320 / 160 + in.bottom;
+        const auto strip = banner->_strip->GetWorldCorners();
+        EXPECT_NEAR(strip[0].y, 0, 0.5f);
+        EXPECT_NEAR(strip[2].y, height, 0.5f);
+        const auto ad = RectTransform::Of(banner->_content.get())->GetWorldCorners();
+        EXPECT_NEAR(ad[0].x, in.left, 0.5f);
+        EXPECT_NEAR(ad[0].y, in.bottom, 0.5f);
+        EXPECT_NEAR(ad[2].x, Screen::width() - in.right, 0.5f);
+        EXPECT_NEAR(ad[2].y, height, 0.5f);
+        const auto menu = RectTransform::Of(safe->gameObject())->GetWorldCorners();
+        EXPECT_NEAR(menu[0].x, in.left, 0.5f);
+        EXPECT_NEAR(menu[0].y, height, 0.5f);
+        EXPECT_NEAR(menu[2].x, Screen::width() - in.right, 0.5f);
+        EXPECT_NEAR(menu[2].y, Screen::height() - in.top, 0.5f);
+    }
+    Screen::SetSafeAreaInsets(0, 0, 0, 0);
 }
 
 TEST_F(AdsScene, WithTheNetworkOffNothingShowsAndNothingMoves) {
