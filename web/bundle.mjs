@@ -33,9 +33,11 @@ const LEVEL_SCENE = /^Scenes\/Level\d+\.scene\.json$/;
 const START_PICTURES = 1;
 // Read with the start but not drawn on the start menu (the splash's title card is skipped in the
 // browser, where the page's loading screen stands for it), or heard only later: the music (silence is
-// fine while it arrives) and the end of a level.
+// fine while it arrives), the fight's and the puzzle's sounds and the end of a level's.
 const AFTER = ['Art/UI/EndMenusAtlas.png', 'Art/UI/Pictures/TitleCard.png', 'Art/Fonts/Quicksand-Bold.atlas.png',
-               'Art/Feedbacks/FeedbackAtlas.png', 'Audio/Music.ogg', 'Audio/Victory.ogg', 'Audio/Defeat.ogg'];
+               'Art/Feedbacks/FeedbackAtlas.png', 'Audio/Music.ogg', 'Audio/Victory.ogg', 'Audio/Defeat.ogg',
+               'Audio/Forge.ogg', 'Audio/Hit.ogg', 'Audio/EnemyDefeated.ogg',
+               ...[1, 2, 3, 4, 5, 6, 7, 8].map((n) => `Audio/Join${n}.ogg`)];
 // Of those, the menus the start menu opens: their sprites stay in the start's stand-in of the atlas.
 const START_MENUS = ['Prefabs/Menus/OptionsButton.prefab.json', 'Prefabs/Menus/MenuOptions.prefab.json'];
 
