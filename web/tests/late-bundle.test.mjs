@@ -5,66 +5,32 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
-import { serve } from '../serve.mjs';
+import { Phone, shots } from './phone.mjs';
 
-const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-const site = process.env.TF_WEB_DIR || path.join(root, 'build/web');
-const shots = process.env.TF_WEB_SHOTS || path.join(root, 'build/web-test');
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const chromiumArgs = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-
-let server, browser, context, page;
-const lines = [], problems = [];
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}: run scripts/web.sh`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve(site, 0);
-  browser = await chromium.launch({ executablePath: process.env.TF_CHROMIUM || '/usr/bin/chromium', headless: true, args: chromiumArgs });
-  // No service worker: every request is the page's own, so the route below sees it.
-  context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
-  page = await context.newPage();
-  page.on('console', (m) => {
-    lines.push(m.text());
-    if (m.type() === 'error') problems.push(m.text());
-  });
-  page.on('pageerror', (e) => problems.push('uncaught: ' + e.message));
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function waitForLine(pattern, { after = 0, timeout = 60000 } = {}) {
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    const hit = lines.slice(after).find((l) => pattern.test(l));
-    if (hit) return hit;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`no log line matching ${pattern} in ${timeout} ms; the page printed:\n${lines.slice(-30).join('\n')}`);
-}
+let phone;
+// No service worker: every request is the page's own, so the route below sees it.
+before(async () => { phone = await Phone.open({ context: { serviceWorkers: 'block' } }); });
+after(async () => { await phone?.close(); });
 
 test('the next puzzle waits for a picture still on its way, then shows it', async () => {
+  const { page, lines } = phone;
   let release;
   const held = new Promise((resolve) => { release = resolve; });
   let asked = false;
-  await context.route('**/levels.pack', async (route) => {
+  await phone.context.route('**/levels.pack', async (route) => {
     asked = true;
     await held;
     await route.continue();
   });
   // The puzzle bot plays level 1 (a fixed seed: the same deals every run).
-  await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay&seed=1`);
-  await waitForLine(/\[TilePuzzle\] dealt \w+/, { timeout: 120000 });
+  await page.goto(phone.url + '?autoplay&seed=1');
+  await phone.waitForLine(/\[TilePuzzle\] dealt \w+/, { timeout: 120000 });
   // The next picture of level 1 is a later one; or, when the bot wins level 1 on its first picture,
   // level 2 itself is still on its way.
-  const waiting = await waitForLine(/\[TilePuzzle\] waiting for (\S+) to arrive|Level 2 is still on its way/, { timeout: 120000 });
+  const waiting = await phone.waitForLine(/\[TilePuzzle\] waiting for (\S+) to arrive|Level 2 is still on its way/, { timeout: 120000 });
   const weapon = (waiting.match(/waiting for (\S+) to arrive/) || [])[1];
   assert.ok(asked, 'the later levels were never asked for');
-  // The fight goes on meanwhile, and nothing is dealt without its picture.
+  // The game goes on meanwhile, and nothing is dealt without its picture.
   const frames = await page.evaluate(() => window.tfStats.frames);
   const from = lines.length;
   await page.waitForTimeout(1500);
@@ -72,16 +38,17 @@ test('the next puzzle waits for a picture still on its way, then shows it', asyn
   assert.ok(!lines.slice(from).some((l) => /\[TilePuzzle\] dealt/.test(l)), 'dealt before the picture arrived');
 
   release();
-  if (weapon) await waitForLine(new RegExp(`\\[TilePuzzle\\] ${weapon.replace(/\//g, '\\/')} arrived`), { after: from });
-  const dealt = await waitForLine(/\[TilePuzzle\] dealt \w+/, { after: from });
+  if (weapon) await phone.waitForLine(new RegExp(`\\[TilePuzzle\\] ${weapon.replace(/\//g, '\\/')} arrived`), { after: from });
+  const dealt = await phone.waitForLine(/\[TilePuzzle\] dealt \w+/, { after: from });
   if (weapon) assert.equal(dealt.match(/dealt (\w+)/)[1], weapon.split('/').pop());
-  if (!weapon) await waitForLine(/Enable puzzle/, { after: lines.indexOf(dealt) });  // level 2's first fight
+  if (!weapon) await phone.waitForLine(/Enable puzzle/, { after: lines.indexOf(dealt) });  // level 2's first fight
   // The tiles show the picture: the puzzle area holds many colours, not a blank face.
   const layout = [...lines].reverse().find((l) => /\[Layout\] screen/.test(l));
   const [, , h, , y, , size] = layout.match(/screen (\d+)x(\d+), puzzle ([\d.]+),([\d.]+) ([\d.]+)x([\d.]+)/).map(Number);
-  const ratio = h / phone.viewport.height;  // the layout is in drawn pixels
+  const viewport = page.viewportSize();
+  const ratio = h / viewport.height;  // the layout is in drawn pixels
   await page.waitForTimeout(1500);  // the new tiles come in
-  const clip = { x: 0, y: (h - (y + size)) / ratio, width: phone.viewport.width, height: size / ratio };
+  const clip = { x: 0, y: (h - (y + size)) / ratio, width: viewport.width, height: size / ratio };
   const shot = await page.screenshot({ clip });
   fs.writeFileSync(path.join(shots, 'late-picture.png'), shot);
   const colours = await page.evaluate(async (b64) => {
@@ -95,5 +62,5 @@ test('the next puzzle waits for a picture still on its way, then shows it', asyn
     return seen.size;
   }, shot.toString('base64'));
   assert.ok(colours > 60, `the puzzle shows only ${colours} colours after the picture arrived`);
-  assert.deepEqual(problems, []);
+  assert.deepEqual(phone.problems, []);
 });
