@@ -14,7 +14,7 @@ packages=(
   libvorbis-dev
   optipng
   libfreetype-dev fonts-quicksand fonts-league-spartan fonts-dejavu-core fonts-mplus
-  xvfb xdotool valgrind
+  xvfb xdotool valgrind strace
   python3 python3-matplotlib
   emscripten nodejs dpkg-dev chromium brotli openssl
 )

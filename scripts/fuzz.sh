@@ -19,7 +19,7 @@ total=240
 if [ "${1:-}" = "--ci" ]; then ci=1; else total="${1:-240}"; fi
 # target:max_len:ci_runs. Readers whose faults need big or deep input (nesting, many fingers, long lists)
 # get room for it; the others keep libFuzzer's small inputs, which it explores faster. The CI run counts
-# are sized so that the whole --ci stage stays near 120 s on two cores (a run of a slow reader costs
+# are sized so that the whole --ci stage stays near 70 s on two cores (a run of a slow reader costs
 # more than one of a fast one).
 targets=(fuzz_json_overwrite:262144:60000 fuzz_binary_overwrite:65536:60000 fuzz_scene_loader:262144:20000
          save_fuzz:65536:20000 fuzz_input_recording:1048576:20000 fuzz_png:262144:20000
@@ -33,16 +33,25 @@ cd "$root"
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target "${names[@]}" -j "${JOBS:-6}"
 
-# Address layout randomisation changes the coverage of code that hashes pointers, and with it what the
-# fuzzer keeps: the fixed-run mode turns it off for its processes where the system allows that. The
-# picture and sound targets then repeat input for input; the targets that build objects from JSON
-# still drift by a few inputs between runs (some coverage there depends on heap addresses).
+# The fixed-run mode repeats input for input. Three things would make it drift:
+# - libFuzzer records the operands of the comparisons it traces and splices them into later inputs; the
+#   readers that build objects compare pointers (reference tables, maps keyed by object), and heap
+#   addresses differ from run to run even without address randomisation (the allocator's layout follows
+#   libFuzzer's own allocations, such as its status lines with their timings). So the fixed-run mode
+#   does not splice compared values (-use_cmp=0); the random mode keeps that help.
+# - libFuzzer rereads its output folder every second and runs what it finds there that it does not
+#   hold, which includes its own inputs longer than the current length limit: an extra run at a moment
+#   set by the clock. The fixed-run mode never rereads (-reload=0).
+# - address randomisation itself: turned off for its processes where the system allows that.
 norandom=()
 if (( ci )) && setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
 
 status=0
 start=$SECONDS
 left=${#targets[@]}
+summary=()
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tileforge-fuzz-ci.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
 for entry in "${targets[@]}"; do
   IFS=: read -r t max_len runs <<<"$entry"
   seeds=()
@@ -50,11 +59,11 @@ for entry in "${targets[@]}"; do
   if (( ci )); then
     # Mutations of the committed seeds only, from seed 1, in one process: the same inputs every time.
     # A fresh empty folder takes what the run would add, so nothing carries over between runs.
-    work="$build/fuzz-ci/$t"
-    rm -rf "$work" && mkdir -p "$work"
+    work="$scratch/$t"
+    mkdir -p "$work"
     echo "== $t: ${runs} runs from seed 1, inputs up to ${max_len} bytes"
     args=(-seed=1 -runs="$runs" -max_len="$max_len" -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=30
-          -print_final_stats=1)
+          -use_cmp=0 -reload=0 -print_final_stats=1)
   else
     remaining=$(( total - (SECONDS - start) ))   # shared by the targets still to run
     seconds=$(( remaining / left ))
@@ -66,11 +75,18 @@ for entry in "${targets[@]}"; do
     args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024
           -print_final_stats=1)
   fi
-  if ! (cd "$build" && "${norandom[@]}" "$build/fuzz/$t" "${args[@]}" "$work" "${seeds[@]}"); then
+  code=0
+  (cd "$build" && "${norandom[@]}" "$build/fuzz/$t" "${args[@]}" "$work" "${seeds[@]}") 2>&1 | tee "$work.log" \
+    || code=$?
+  if (( code != 0 )); then
     echo "!! $t failed (the input is in $build; see the top of scripts/fuzz.sh to keep it as a seed)" >&2
     status=1
   fi
+  # The run's last status line: what two runs of the same commit must agree on.
+  final="$(grep -E '^#[0-9]+[[:space:]]+DONE' "$work.log" | tail -n 1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' || true)"
+  summary+=("$(printf '%-26s exit %d  %s' "$t" "$code" "${final:-no final line}")")
 done
+printf '%s\n' "== results" "${summary[@]}"
 if (( ci )); then
   echo "fuzzing (fixed runs) took $(( SECONDS - start )) s"
 else

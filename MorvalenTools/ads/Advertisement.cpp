@@ -29,6 +29,8 @@ namespace {
     Advertisement::IsTabletProvider = nullptr;
 }), true);
 constexpr const char* DEBUG_SECTION = "Ads";
+// The one clock of the service: game time, which the frame loop advances (fixed steps headless).
+double Now() { return tf::Time::timeAsDouble(); }
 }  // namespace
 
 void Advertisement::Log(const std::string& message) const {
@@ -64,7 +66,7 @@ void Advertisement::OnDestroy() {
 }
 
 void Advertisement::OnApplicationFocus(bool focus) {
-    if (focus) LastAdsAt = tf::Time::timeAsDouble();
+    if (focus) LastAdsAt = Now();
 }
 
 void Advertisement::Initialize(bool force) {
@@ -76,11 +78,12 @@ void Advertisement::Initialize(bool force) {
     tf::Debug::AddButton(DEBUG_SECTION, "Toggle banner", [this] { _isBannerDisplayed ? HideBanner() : ShowBanner(false); }, this);
     tf::Debug::AddToggle(DEBUG_SECTION, "No ads", &_debugNoAds, this);
     tf::Debug::AddButton(DEBUG_SECTION, "Test suite", [this] { ShowAdsIntegration(); }, this);
+    _morvalenInterstitialDelay = _interEvery;
     if (tf::Resources::Exists(CONSTANTS_RESOURCE))
         if (auto constants = tf::Resources::Load<Sdk::MorvalenConstants>(CONSTANTS_RESOURCE))
             _morvalenInterstitialDelay = constants->InterstitialDelay;
-    LastAdsAt = tf::Time::timeAsDouble();
-    _lastCheckTime = tf::Time::time();
+    LastAdsAt = Now();
+    _lastCheckTime = static_cast<float>(Now());
     if (_availabilityLoop) StopCoroutine(_availabilityLoop);
     _availabilityLoop = StartCoroutine(AvailabilityLoop());
 }
@@ -111,11 +114,18 @@ void Advertisement::CheckRewardedAvailability() {
 
 bool Advertisement::IsRewardedVideoAvailable() { return PublisherSdk::IsRewardedVideoAvailable(); }
 
+bool Advertisement::InterstitialPacingAllows() const {
+    const double now = Now();
+    const int sessions = SessionCountProvider ? SessionCountProvider() : 0;
+    if (sessions == 1 && now < _firstInterEver) return false;
+    return now - LastAdsAt >= _morvalenInterstitialDelay;
+}
+
 void Advertisement::ShowInterstitial(const std::string& placement, std::function<void(bool)> callback) {
     CheckInterstitialAvailability();
-    const int sessions = SessionCountProvider ? SessionCountProvider() : 0;
-    const bool allowed = (sessions != 1 || tf::Time::time() >= static_cast<float>(_firstInterEver)) && !_debugNoAds &&
-                         _isInterstitialAvailable && (!CanPlayInterstitial || CanPlayInterstitial());
+    const bool paced = InterstitialPacingAllows();
+    if (!paced) Log("[Interstitial] Too soon -> PLACEMENT " + placement);
+    const bool allowed = paced && !_debugNoAds && _isInterstitialAvailable && (!CanPlayInterstitial || CanPlayInterstitial());
     if (!allowed) {
         if (callback) callback(false);
         return;
@@ -127,7 +137,7 @@ void Advertisement::ShowInterstitial(const std::string& placement, std::function
     PublisherSdk::ShowInterstitial(placement, [self, placement, once](bool reallyShown) {
         if (!self) return;
         self->Log("[Interstitial] Completed -> PLACEMENT " + placement);
-        LastAdsAt = tf::Time::timeAsDouble();
+        LastAdsAt = Now();
         self->InterstitialHidden.Invoke();
         if (reallyShown) self->InterstitialReallyHidden.Invoke();
         auto cb = std::move(*once);
@@ -151,7 +161,7 @@ void Advertisement::ShowRewardedVideo(const std::string& placement, std::functio
         *ended = true;
         if (!self) return;
         self->Log((completed ? "[Rewarded] Completed -> PLACEMENT " : "[Rewarded] Cancelled -> PLACEMENT ") + placement);
-        LastAdsAt = tf::Time::timeAsDouble();
+        LastAdsAt = Now();
         self->RewardedHidden.Invoke();
         if (completed) self->RewardedReallyHidden.Invoke();
         auto cb = std::move(*once);

@@ -1,8 +1,9 @@
 // Advertisement: the game's one door to advertising, wrapping the publisher SDK's ads. It polls which
 // formats are available (raising the *Available / *NotAvailable events only on a change), shows
 // interstitials and rewarded videos by placement with logging and a completion callback called once,
-// keeps new players free of interstitials for their first 180 s, and shows and hides the banner,
-// telling SafeArea how much of the bottom of the screen it takes.
+// paces interstitials (none within the publisher's delay of the last ad, of start-up or of the player's
+// return to the game; none for new players in their first 180 s), and shows and hides the banner,
+// telling SafeArea how much of the bottom of the screen it takes. Its clock is game time.
 //   Advertisement::Instance()->ShowInterstitial("level_end", [](bool shown) { Continue(); });
 //   Advertisement::Instance()->ShowRewardedVideo("double_coins", [](bool rewarded) { if (rewarded) ...; });
 //   Advertisement::Instance()->ShowBanner(false);
@@ -52,7 +53,9 @@ public:
     }
     TF_VISIT_FIELDS
 
-    // Pacing, for the process.
+    // Pacing, for the process. LastAdsAt: game time of the last ad's end, of initialisation or of
+    // regained focus. _interEvery: the seconds that must pass after it before an interstitial, unless
+    // the publisher's constants give their own InterstitialDelay.
     static inline double LastAdsAt = 0;
     static inline int _interEvery = 30;
     static inline int _firstInterEver = 180;
@@ -86,7 +89,11 @@ public:
     bool IsInterstitialAvailable() const { return _isInterstitialAvailable; }
     bool IsRewardedVideoAvailable();
     bool DebugNoAds() const { return _debugNoAds; }
+    // The seconds that must pass after LastAdsAt before an interstitial shows.
     int MorvalenInterstitialDelay() const { return _morvalenInterstitialDelay; }
+    // Whether the pacing rules (the delay since LastAdsAt, the first session's first 180 s) let an
+    // interstitial show now; availability, vetoes and the no-ads switch are not asked.
+    bool InterstitialPacingAllows() const;
     float LastCheckTime() const { return _lastCheckTime; }
 
     // Banner height in pixels: `forcedHeight` dp when not negative, else the phone or tablet default.
@@ -115,7 +122,7 @@ private:
     bool _isInterstitialAvailable = false;
     bool _isRewardedVideoAvailable = false;
     float _lastCheckTime = 0;
-    int _morvalenInterstitialDelay = 30;
+    int _morvalenInterstitialDelay = _interEvery;
     bool _isInitialised = false;
     tf::RoutineHandle _availabilityLoop{}, _forceHideLoop{}, _bannerBkgLoop{};
 };

@@ -50,10 +50,13 @@ void SyncFolderOf(const std::string& path) {
 }  // namespace
 
 namespace {
-SafeFile::MidWriteHook g_midWrite = nullptr;
+SafeFile::WriteStepHook g_writeStep = nullptr;
+void Step(SafeFile::WriteStep step) {
+    if (g_writeStep) g_writeStep(step);
 }
+}  // namespace
 
-void SafeFile::SetMidWriteHook(MidWriteHook hook) { g_midWrite = hook; }
+void SafeFile::SetWriteStepHook(WriteStepHook hook) { g_writeStep = hook; }
 
 bool SafeFile::Write(const std::string& path, std::string_view bytes, std::string& error) {
     if (tf::DataFolder::readOnly()) {
@@ -68,9 +71,16 @@ bool SafeFile::Write(const std::string& path, std::string_view bytes, std::strin
         error = ErrnoText(errno);
         return false;
     }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    Step(WriteStep::Created);
+    const std::size_t half = g_writeStep ? bytes.size() / 2 : bytes.size();
+    bool ok = WriteAll(fd, bytes.substr(0, half));
+    if (ok && half < bytes.size()) {
+        Step(WriteStep::HalfWritten);
+        ok = WriteAll(fd, bytes.substr(half));
+    }
+    ok = ok && ::fsync(fd) == 0;
     int err = errno;
-    if (ok && g_midWrite) g_midWrite();
+    if (ok) Step(WriteStep::Synced);
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
@@ -84,6 +94,7 @@ bool SafeFile::Write(const std::string& path, std::string_view bytes, std::strin
         ::unlink(temp.c_str());
         return false;
     }
+    Step(WriteStep::Replaced);
     SyncFolderOf(path);
     tf::DataFolder::Flush();
     return true;

@@ -22,10 +22,14 @@ public:
     // The temporary file a write goes through.
     static std::string TempPathOf(const std::string& path) { return path + ".tmp"; }
 
-    // For crash tests: called inside every write once the bytes are in the temporary file and before it
-    // replaces the file (a test stops the process there to kill it at that exact point).
-    using MidWriteHook = void (*)();
-    static void SetMidWriteHook(MidWriteHook hook);
+    // For crash tests: the points of a write a test can stop the process at, to kill it there. Created:
+    // the temporary file exists, empty; HalfWritten: half the bytes are in it; Synced: all of them,
+    // flushed to the disk, before it replaces the file; Replaced: renamed over the file, the folder not
+    // yet flushed.
+    enum class WriteStep { Created, HalfWritten, Synced, Replaced };
+    static constexpr int kWriteSteps = 4;
+    using WriteStepHook = void (*)(WriteStep step);
+    static void SetWriteStepHook(WriteStepHook hook);
 };
 
 }  // namespace MorvalenTools::Core::Save

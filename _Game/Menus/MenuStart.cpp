@@ -1,4 +1,5 @@
 #include "_Game/Menus/MenuStart.h"
+#include "engine/core/Math.h"
 
 #include "MorvalenTools/localization/StringsCheck.h"
 
@@ -32,7 +33,7 @@ void MenuStart::OnShowStart() {
     }
     if (tf::Text* text = _levelText.get()) {
         const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
-        text->SetKey("menu.start.level", {std::to_string((save ? save->level : 0) + 1)});
+        text->SetKey("menu.start.level", {std::to_string(tf::SaturatingAdd(save ? save->level : 0, 1))});
     }
 }
 

@@ -1,4 +1,5 @@
 #include "_Game/autoplay/LevelResult.h"
+#include "engine/core/Math.h"
 
 #include "_Game/Menus/MenuStart.h"
 #include "_Game/combat/CombatFlow.h"
@@ -90,7 +91,7 @@ void LevelResult::Update() {
             subscribedStart_ = true;
             start->OnStart.Add([this] {
                 startFrame_ = tf::Time::frameCount();
-                if (const PlayerSave* save = SaveMaster::GetSave<PlayerSave>()) level = save->level + 1;
+                if (const PlayerSave* save = SaveMaster::GetSave<PlayerSave>()) level = tf::SaturatingAdd(save->level, 1);
             });
         }
     if (startFrame_ < 0) return;  // pictures count from the start tap on

@@ -143,9 +143,10 @@ tf::Routine CombatManager::EquipWeapon(std::shared_ptr<WeaponData> weaponData, s
         tf::Log::Infof("[TilePuzzle] {} arrived", nextWeapon.path());
     }
     std::shared_ptr<WeaponData> next = data->TakeWeapon(nextWeapon, _puzzleIndex);
-    if (next) next->SetLevel(data->StartLevel() + _puzzleIndex);
+    const int level = tf::SaturatingAdd(data->StartLevel(), _puzzleIndex);
+    if (next) next->SetLevel(level);
     if (auto* puzzle = tilePuzzle.get()) {
-        puzzle->Setup(data->Width(), data->Height(), data->StartLevel() + _puzzleIndex, next);
+        puzzle->Setup(data->Width(), data->Height(), level, next);
         puzzle->ShowPuzzle();
     }
 }

@@ -1,6 +1,7 @@
 // The debug panel's "Level" section: win or lose the current level (the level flow reloads into the
 // next one or the same one) and jump to any level. Registered at boot when the panel is attached.
 #include "_Game/level/LevelDebug.h"
+#include "engine/core/Math.h"
 #include "engine/app/EngineLoop.h"
 #include "engine/debug/DebugPanel.h"
 
@@ -18,7 +19,7 @@ void RegisterLevelSection() {
     tf::DebugPanel* panel = tf::DebugPanel::Instance();
     if (!panel) return;
     panel->RemoveOwner(&owner);  // once per engine run
-    panel->AddText("Level", "Current", [] { return fmt::format("Level {}", LevelDebug::CurrentLevel() + 1); }, &owner);
+    panel->AddText("Level", "Current", [] { return fmt::format("Level {}", tf::SaturatingAdd(LevelDebug::CurrentLevel(), 1)); }, &owner);
     panel->AddButton("Level", "Win level", [] { LevelDebug::WinLevel(); }, &owner);
     panel->AddButton("Level", "Lose level", [] { LevelDebug::LoseLevel(); }, &owner);
     panel->AddSlider("Level", "Level to play", &chosenLevel, 1, 50, &owner);

@@ -1,4 +1,5 @@
 #include "_Game/level/LevelDebug.h"
+#include "engine/core/Math.h"
 
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
@@ -28,19 +29,19 @@ int CurrentLevel() {
 }
 
 void WinLevel() {
-    tf::Log::Infof("[Debug] level {} won", CurrentLevel() + 1);
+    tf::Log::Infof("[Debug] level {} won", tf::SaturatingAdd(CurrentLevel(), 1));
     const int level = CurrentLevel();
     SaveAndReload(level < std::numeric_limits<int>::max() ? level + 1 : level);
 }
 
 void LoseLevel() {
-    tf::Log::Infof("[Debug] level {} lost", CurrentLevel() + 1);
+    tf::Log::Infof("[Debug] level {} lost", tf::SaturatingAdd(CurrentLevel(), 1));
     SaveAndReload(CurrentLevel());
 }
 
 void GoToLevel(int level) {
     level = std::max(level, 0);
-    tf::Log::Infof("[Debug] going to level {}", level + 1);
+    tf::Log::Infof("[Debug] going to level {}", tf::SaturatingAdd(level, 1));
     SaveAndReload(level);
 }
 

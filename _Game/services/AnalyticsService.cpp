@@ -1,4 +1,5 @@
 #include "_Game/services/AnalyticsService.h"
+#include "engine/core/Math.h"
 
 #include "MorvalenTools/core/CoroutineService.h"
 #include "_Game/saves/PlayerSave.h"
@@ -51,7 +52,7 @@ int AnalyticsService::CumulatedLevel() {
     return save ? save->level : 0;
 }
 
-std::string AnalyticsService::LevelAsString() { return fmt::format("{:04d}", CumulatedLevel() + 1); }
+std::string AnalyticsService::LevelAsString() { return fmt::format("{:04d}", tf::SaturatingAdd(CumulatedLevel(), 1)); }
 
 void AnalyticsService::OnLevelStart() {
     _stopTime = 0;

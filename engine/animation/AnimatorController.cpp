@@ -41,6 +41,10 @@ void AnimatorController::Compile(const std::string& file) {
     for (std::size_t li = 0; li < layerDefs.size(); ++li) {
         cut(layerDefs[li].states, kMaxStates, "layers[" + std::to_string(li) + "].states");
         cut(layerDefs[li].transitions, kMaxTransitions, "layers[" + std::to_string(li) + "].transitions");
+        // Every condition is tried on every frame the transition is.
+        for (std::size_t ti = 0; ti < layerDefs[li].transitions.size(); ++ti)
+            cut(layerDefs[li].transitions[ti].conditions, kMaxConditions,
+                "layers[" + std::to_string(li) + "].transitions[" + std::to_string(ti) + "].conditions");
     }
 
     for (std::size_t i = 0; i < parameterDefs.size(); ++i) {

@@ -90,8 +90,9 @@ struct AnimatorLayerDef {
 
 class AnimatorController final : public Asset {
 public:
-    // The most a controller may hold; more is cut, and reported.
-    static constexpr std::size_t kMaxParameters = 256, kMaxLayers = 16, kMaxStates = 256, kMaxTransitions = 1024;
+    // The most a controller may hold (conditions: per transition); more is cut, and reported.
+    static constexpr std::size_t kMaxParameters = 256, kMaxLayers = 16, kMaxStates = 256, kMaxTransitions = 1024,
+                                 kMaxConditions = 64;
 
     // ---- the compiled form the animation module plays ----
     struct Parameter {

@@ -15,6 +15,11 @@ namespace tf {
 namespace {
 constexpr int kMaxDepth = 64;        // nesting of children
 constexpr std::size_t kMaxPrefabs = 16;  // nesting of prefab instances
+// Components on one object: each new one may look through the others (requirements, lookups), so a
+// list of thousands costs minutes; the richest authored object has a handful.
+constexpr std::size_t kMaxComponents = 64;
+constexpr float kMaxCoordinate = 100000;  // metres from the origin, on each axis
+constexpr float kMaxScale = 10000;
 
 std::string Join(const std::string& path, std::string_view member) {
     return path.empty() ? std::string(member) : path + "." + std::string(member);
@@ -131,6 +136,19 @@ void SceneBuilder::ReadHeader(JsonNode description, const std::string& path, Hea
         Problem(Join(path, "layer"), "a layer is 0..31");
         header.layer = layer;
     }
+    // A pose far outside any level puts the object out of sight and past what the physics can
+    // represent: it is a content problem, and the object keeps the default pose.
+    auto far = [](const Vector3& v, float most) {
+        return !(std::fabs(v.x) <= most && std::fabs(v.y) <= most && std::fabs(v.z) <= most);
+    };
+    if (far(header.position, kMaxCoordinate)) {
+        Problem(Join(path, "position"), fmt::format("lies farther than {} from the origin", kMaxCoordinate));
+        header.position = Vector3(0);
+    }
+    if (far(header.scale, kMaxScale)) {
+        Problem(Join(path, "scale"), fmt::format("is larger than {}", kMaxScale));
+        header.scale = Vector3(1);
+    }
     JsonNode rot = description.Find("rotation");
     if (!rot) return;
     float p[4] = {0, 0, 0, 1};
@@ -200,7 +218,10 @@ void SceneBuilder::AddComponents(GameObject& object, JsonNode list, const std::s
         Problem(path, "expected an array");
         return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list.size() > kMaxComponents)
+        Problem(path, std::to_string(list.size()) + " components; an object has at most " + std::to_string(kMaxComponents) +
+                          " (the others are left out)");
+    for (std::size_t i = 0; i < list.size() && i < kMaxComponents; ++i) {
         JsonNode c = list[i];
         std::string cpath = Index(path, i);
         if (!c.IsObject()) {

@@ -216,15 +216,16 @@ TEST(GameCommandLine, TheWindowDealsAFreshSeedAndEscapeQuits) {
     const Outcome given = Game("--frames 5 --seed 7" + data, dir.path(), x);
     EXPECT_EQ(given.output.find("pass --seed"), std::string::npos) << given.output;
 
-    // No --frames: only Escape ends this run, through the quit flow (the closing line is printed).
-    const std::string script = "'" TF_GAME_BINARY "'" + data +
-                               " & P=\\$!; xdotool search --sync --name Tileforge >/dev/null; sleep 1; "
-                               "xdotool mousemove 270 480 key Escape; "
-                               "for i in 1 2 3 4 5 6 7 8 9 10; do kill -0 \\$P 2>/dev/null && sleep 0.5; done; "
-                               "kill \\$P 2>/dev/null && echo killed; wait \\$P";
-    const Outcome escaped = Shell(x + " sh -c \"" + script + "\"", dir.path());
+    // No --frames: only Escape ends this run, through the quit flow (the closing line is printed). The
+    // key is pressed once the game says its start menu is ready, whatever time that takes (its log
+    // line-buffered to be read as it comes); the run must then end by itself (a game that ignored the
+    // key would hang, and ctest would fail it). The sanitizer lets stdbuf's library load before it.
+    const std::string script = "set -o pipefail; ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 stdbuf -oL '" TF_GAME_BINARY "'" + data +
+                               " 2>&1 | tee /dev/stderr | { grep -q 'Ready to play' && xdotool mousemove 270 480 key Escape; "
+                               "cat >/dev/null; }";
+    const Outcome escaped = Shell(x + " bash -c \"" + script + "\"", dir.path());
     EXPECT_EQ(escaped.code, 0) << escaped.output;
-    EXPECT_EQ(escaped.output.find("killed"), std::string::npos) << escaped.output;
+    EXPECT_NE(escaped.output.find("Ready to play"), std::string::npos) << escaped.output;
     EXPECT_NE(escaped.output.find("tileforge: ran"), std::string::npos) << escaped.output;
     // Quitting the window leaves no error behind.
     for (const Outcome* o : {&a, &b, &escaped}) EXPECT_EQ(o->output.find("[error]"), std::string::npos) << o->output;

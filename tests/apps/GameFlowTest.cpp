@@ -1,5 +1,6 @@
 // The shipped game end to end: the binary headless with the bot, from the start scene through won levels,
-// judged by its log, its analytics file and its save.
+// judged by its log, its analytics file and its save; and a save whose counters stand at the int limit,
+// played through a win and launched again.
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <fstream>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,6 +50,41 @@ TEST(GameFlow, TheBotTapsThroughTheStartMenuAndWinsLevelAfterLevel) {
     EXPECT_NE(second, std::string::npos) << analytics;
     EXPECT_LT(first, second);
     EXPECT_EQ(tf::test::ReadFile(dir.File("player.save")).find("\"level\":0"), std::string::npos);
+}
+
+// A player whose save holds the largest level and session count there are: the bot wins that level,
+// and the next launch resumes it. Nothing wraps round to a negative level or resets progress to 0.
+TEST(GameFlow, ASaveAtTheIntLimitStaysThereThroughAWinAndTheNextLaunch) {
+    tf::test::TempDir dir;
+    const std::string max = "2147483647";
+    std::ofstream(dir.File("player.save")) << R"({"level":)" << max << "}";
+    std::ofstream(dir.File("user.save")) << R"({"SessionCount":)" << max << "}";
+
+    // The first level played ends the run and writes its result (a won level needs about 4000 frames).
+    const std::string won = RunGame("--headless --autoplay --frames 12000 --data " + dir.path() + " --result-csv " +
+                                    dir.File("result.csv"));
+    EXPECT_EQ(won.find("[error]"), std::string::npos) << won;
+    EXPECT_NE(won.find("[Combat] Victory"), std::string::npos) << won;
+    EXPECT_NE(tf::test::ReadFile(dir.File("result.csv")).find(",won,"), std::string::npos)
+        << tf::test::ReadFile(dir.File("result.csv"));
+    EXPECT_NE(tf::test::ReadFile(dir.File("player.save")).find("\"level\":" + max), std::string::npos)
+        << tf::test::ReadFile(dir.File("player.save"));
+    EXPECT_NE(tf::test::ReadFile(dir.File("user.save")).find("\"SessionCount\":" + max), std::string::npos)
+        << tf::test::ReadFile(dir.File("user.save"));
+
+    // The next launch starts the same level again, as the analytics say (the bot taps it started).
+    const std::string next = RunGame("--headless --autoplay --frames 600 --data " + dir.path());
+    EXPECT_EQ(next.find("[error]"), std::string::npos) << next;
+    EXPECT_NE(next.find("Ready to play"), std::string::npos) << next;
+    const std::string analytics = tf::test::ReadFile(dir.File("analytics.jsonl"));
+    EXPECT_EQ(analytics.find(R"("level": "-)"), std::string::npos) << analytics;
+    EXPECT_EQ(analytics.find(R"("progression_started", "fields": {"level": "0"})"), std::string::npos) << analytics;
+    const std::string started = R"("progression_started", "fields": {"level": ")" + max + "\"}";
+    const auto first = analytics.find(started);
+    ASSERT_NE(first, std::string::npos) << analytics;
+    EXPECT_NE(analytics.find(started, first + 1), std::string::npos) << "the next launch started another level\n"
+                                                                      << analytics;
+    EXPECT_NE(tf::test::ReadFile(dir.File("player.save")).find("\"level\":" + max), std::string::npos);
 }
 
 }  // namespace

@@ -58,6 +58,14 @@ void EditJson(const fs::path& file, const std::function<void(Json&)>& edit) {
     Write(file, j.dump(1));
 }
 std::string Gltf(const Json& j) { return j.dump(); }
+// Edits the first object, depth first, that has the member `key`.
+bool EditFirstWith(Json& j, const char* key, const std::function<void(Json&)>& edit) {
+    if (j.is_object() && j.contains(key)) return edit(j), true;
+    if (j.is_structured())
+        for (Json& child : j)
+            if (EditFirstWith(child, key, edit)) return true;
+    return false;
+}
 
 struct Mutation {
     const char* name;
@@ -142,16 +150,8 @@ std::vector<Mutation> Mutations() {
          "Animation/Enemy.json", "clips: asset '../outside/Humanoid': refused"},
         {"PrefabPathClimbingOut",
          [](const fs::path& r, const fs::path&) {
-             EditJson(r / "Scenes/Level01.scene.json", [](Json& j) {
-                 std::function<bool(Json&)> first = [&](Json& o) {
-                     if (o.is_object() && o.contains("$prefab")) return o["$prefab"] = "../outside/Player", true;
-                     if (o.is_structured())
-                         for (Json& child : o)
-                             if (first(child)) return true;
-                     return false;
-                 };
-                 first(j);
-             });
+             EditJson(r / "Scenes/Level01.scene.json",
+                      [](Json& j) { EditFirstWith(j, "$prefab", [](Json& o) { o["$prefab"] = "../outside/Player"; }); });
          },
          "Scenes/Level01.scene.json", "refused"},
         {"SceneNestedTooDeep",
@@ -250,6 +250,34 @@ std::vector<Mutation> Mutations() {
              });
          },
          "Animation/Enemy.json", "layers[0].states: 100"},
+        {"PrefabWith100000Components",  // each Rigidbody looked through all the others: minutes to build
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Prefabs/Combat/EnemyBrute.prefab.json", [](Json& j) {
+                 const Json first = j["components"][0];
+                 for (int i = 0; i < 100000; ++i) j["components"].push_back(first);
+             });
+         },
+         "Prefabs/Combat/EnemyBrute.prefab.json", "100002 components; an object has at most 64"},
+        {"LevelSequenceWithAnEmptyEntry",  // level 3 would send the player back to level 1
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Data/Levels/LevelSequence.json", [](Json& j) { j["_levelsData"][2] = ""; });
+         },
+         "Data/Levels/LevelSequence.json", "_levelsData[2]: names no level"},
+        {"TransitionWith100000Conditions",  // each tried on every frame
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Animation/Enemy.json", [](Json& j) {
+                 Json& conditions = j["layers"][0]["transitions"][1]["conditions"];
+                 const Json first = conditions[0];
+                 for (int i = 0; i < 100000; ++i) conditions.push_back(first);
+             });
+         },
+         "Animation/Enemy.json", "layers[0].transitions[1].conditions: 100001 entries; at most 64 are read"},
+        {"PropScaledMinus2Pow31",  // out of sight, and past what the physics can hold
+         [](const fs::path& r, const fs::path&) {
+             EditJson(r / "Scenes/Level02.scene.json",
+                      [](Json& j) { EditFirstWith(j, "scale", [](Json& o) { o["scale"] = {1, -2147483648.0, 1}; }); });
+         },
+         "Scenes/Level02.scene.json", "scale: is larger than 10000"},
         {"SaveMovedOutOfTheDataFolder",
          [](const fs::path& r, const fs::path&) {
              EditJson(r / "Data/Saves/PlayerSave.json", [](Json& j) { j["saveConfig"]["directoryMode"] = 1; });

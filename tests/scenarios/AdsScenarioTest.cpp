@@ -135,6 +135,11 @@ TEST_F(AdsScene, ARewardedVideoPaysOnlyWhenWatchedToItsEndAndOnlyOnce) {
 TEST_F(AdsScene, AnInterstitialIsShownClosedAndReportedOnce) {
     Load(AdNetworkMode::Fill);
     ASSERT_TRUE(runner.RunUntil([&] { return ads->IsInterstitialAvailable(); }, 60 * 4));
+    // Loaded, but too soon after start-up: the game goes on without it.
+    Tap(scene->interstitialButton->gameObject());
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_EQ(scene->Status(), "No interstitial yet: the game goes on");
+    runner.RunFor(static_cast<float>(ads->MorvalenInterstitialDelay()));
     int shown = 0, hidden = 0, reallyHidden = 0;
     ads->InterstitialShown.Add([&] { ++shown; });
     ads->InterstitialHidden.Add([&] { ++hidden; });

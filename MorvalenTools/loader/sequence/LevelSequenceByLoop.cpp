@@ -31,6 +31,11 @@ std::vector<ContentData*> LevelSequenceByLoop::AllLevels() const {
 }
 
 void LevelSequenceByLoop::Validate(std::vector<std::string>& problems) {
+    // An empty entry is a level number the game cannot play: it would send the player back to level 1.
+    for (std::size_t i = 0; i < _levelsData.size(); ++i)
+        if (_levelsData[i].path().empty())
+            problems.push_back("_levelsData[" + std::to_string(i) + "]: names no level (level " + std::to_string(i + 1) +
+                               " could not be played)");
     if (_levelsData.empty()) problems.push_back("_levelsData: a level sequence needs at least one level");
     else if (_resetIndex < 0 || _resetIndex >= NbLevels())
         problems.push_back("_resetIndex: must lie in 0.." + std::to_string(NbLevels() - 1));

@@ -102,9 +102,13 @@ std::vector<ContentData*> LevelSequenceByLoopAndStep::AllLevels() const {
 void LevelSequenceByLoopAndStep::Validate(std::vector<std::string>& problems) {
     for (std::size_t l = 0; l < _loops.size(); ++l) {
         if (_loops[l].m_steps.empty()) problems.push_back("_loops[" + std::to_string(l) + "]: a loop needs a step");
-        for (std::size_t s = 0; s < _loops[l].m_steps.size(); ++s)
-            if (_loops[l].m_steps[s].m_levels.empty())
-                problems.push_back("_loops[" + std::to_string(l) + "].m_steps[" + std::to_string(s) + "]: a step needs a level");
+        for (std::size_t s = 0; s < _loops[l].m_steps.size(); ++s) {
+            const std::string step = "_loops[" + std::to_string(l) + "].m_steps[" + std::to_string(s) + "]";
+            if (_loops[l].m_steps[s].m_levels.empty()) problems.push_back(step + ": a step needs a level");
+            for (std::size_t i = 0; i < _loops[l].m_steps[s].m_levels.size(); ++i)
+                if (_loops[l].m_steps[s].m_levels[i].path().empty())
+                    problems.push_back(step + ".m_levels[" + std::to_string(i) + "]: names no level");
+        }
     }
 }
 

@@ -1,15 +1,18 @@
-// The advertisement service over the test network, headless and without a scene: pacing of
-// interstitials for new players, build types, the banner's requests and height, availability events,
-// and the banner background and force-hide loops.
+// The advertisement service over the test network, headless and without a scene, on the frame clock:
+// pacing of interstitials (the delay after an ad, start-up or a return; new players' first 180 s), build
+// types, the banner's requests and height, availability events, and the banner background and
+// force-hide loops.
 #include "MorvalenTools/ads/Advertisement.h"
 #include "MorvalenTools/ads/AutoAdsMenu.h"
 #include "MorvalenTools/ads/LoadingAdsBackground.h"
 #include "MorvalenTools/MenuManager/MenuManager.h"
 #include "MorvalenTools/MenuManager/SafeArea.h"
 #include "MorvalenTools/menus/buttons/RewardedVideoButton.h"
+#include "MorvalenTools/sdk/MorvalenConstants.h"
 #include "MorvalenTools/sdk/SimulatedAdNetwork.h"
 #include "MorvalenTools/sdk/TestAdOverlay.h"
 #include "engine/app/EngineRunner.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
@@ -73,13 +76,67 @@ TEST(Advertisement, AFirstSessionGetsNoInterstitialBefore180Seconds) {
 
 TEST(Advertisement, LaterSessionsAndVetoes) {
     AdsRig rig(2);
-    rig.runner.RunFor(2.5f);
+    rig.runner.RunFor(Advertisement::_interEvery + 0.5f);
     int allowed = 0;
     rig.ads->CanPlayInterstitial = [&] { return allowed-- > 0; };
     EXPECT_EQ(rig.RequestInterstitial(), false) << "vetoed";
     allowed = 1;
     EXPECT_EQ(rig.RequestInterstitial(), true) << "the 180 s rule is for the first session only";
     EXPECT_EQ(rig.RequestInterstitial(), false) << "the next one is still loading";
+}
+
+// Whether an interstitial appears on the screen (the test network's overlay) for a request made
+// `at` seconds of game time after start-up, with a publisher delay of `delay` s.
+TEST(Advertisement, InterstitialsWaitThePublisherDelayAfterStartUpAndAfterEachAd) {
+    struct Case { int delay; float at; bool shows; };
+    const Case cases[] = {{30, 2.5f, false}, {30, 29.5f, false}, {30, 30.5f, true}, {45, 30.5f, false},
+                          {45, 45.5f, true},  {0, 2.5f, true}};
+    for (const Case& c : cases) {
+        AdsRig rig(2);
+        auto constants = tf::Resources::Load<MorvalenTools::Sdk::MorvalenConstants>(Advertisement::CONSTANTS_RESOURCE);
+        ASSERT_NE(constants, nullptr);
+        constants->InterstitialDelay = c.delay;
+        rig.ads->Initialize(true);  // reads the constants again and restarts the clock at 0 + a frame
+        rig.runner.RunUntil([&] { return tf::Time::time() >= c.at; }, 60 * 60);
+        ASSERT_TRUE(rig.ads->IsInterstitialAvailable());
+        std::optional<bool> answer;
+        rig.ads->ShowInterstitial("test", [&](bool shown) { answer = shown; });
+        EXPECT_EQ(tf::FindObjectOfType<TestAdOverlay>() != nullptr, c.shows) << "delay " << c.delay << ", at " << c.at;
+        if (!c.shows) {
+            EXPECT_EQ(answer, false);
+            EXPECT_EQ(rig.log.Count(tf::LogLevel::Info, "[Interstitial] Too soon -> PLACEMENT test"), 1);
+        }
+        constants->InterstitialDelay = 30;
+    }
+}
+
+TEST(Advertisement, AnAdsEndAndARegainedFocusEachRestartTheDelay) {
+    AdsRig rig(2);
+    const float delay = static_cast<float>(rig.ads->MorvalenInterstitialDelay());
+    ASSERT_GT(delay, 10);
+    // A request with an interstitial loaded; then the time for the next one to load (`settle` s in all).
+    const float settle = SimulatedAdNetwork::Settings().loadDelay + 1.5f;
+    auto shows = [&] {
+        EXPECT_TRUE(SimulatedAdNetwork::IsReady(MorvalenTools::Sdk::AdFormat::Interstitial));
+        const bool shown = rig.RequestInterstitial() == true;
+        rig.runner.RunFor(settle);
+        return shown;
+    };
+    rig.runner.RunFor(delay + 0.5f);
+    ASSERT_TRUE(shows());
+    EXPECT_FALSE(shows()) << "the last ad ended a moment ago";
+    rig.runner.RunFor(delay - settle);
+    EXPECT_TRUE(shows());
+
+    // The player leaves the game when the delay is nearly over, and comes back: the wait starts again.
+    rig.runner.RunFor(delay - settle - 2);
+    rig.runner.InjectFocus(false);
+    rig.runner.RunFrames(10);
+    rig.runner.InjectFocus(true);
+    rig.runner.RunFor(3);
+    EXPECT_FALSE(shows()) << "only 3 s since the player came back";
+    rig.runner.RunFor(delay - settle);
+    EXPECT_TRUE(shows());
 }
 
 TEST(Advertisement, AUaBuildShowsNoBannerNorInterstitialButRewardedVideos) {
@@ -159,7 +216,7 @@ TEST(Advertisement, AvailabilityEventsFireOnChangesOnly) {
     ads->InterstitialAvailable.Add([&] { ++available; });
     ads->InterstitialNotAvailable.Add([&] { ++notAvailable; });
     ads->RewardedVideoAvailable.Add([&] { ++rvAvailable; });
-    runner.RunFor(6);
+    runner.RunFor(Advertisement::_interEvery + 0.5f);
     EXPECT_EQ(available, 1);
     EXPECT_EQ(rvAvailable, 1);
     EXPECT_EQ(notAvailable, 0);
@@ -203,18 +260,6 @@ TEST(Advertisement, ForceHideEndsAfterFiveSecondsAndAShowStopsIt) {
     rig.runner.RunFor(6);
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(SimulatedAdNetwork::IsBannerRequested());
-}
-
-TEST(Advertisement, RegainedFocusRestartsThePacingClock) {
-    AdsRig rig;
-    rig.runner.RunFor(3);
-    rig.runner.InjectFocus(false);
-    rig.runner.RunFrames(1);
-    const double before = Advertisement::LastAdsAt;
-    rig.runner.InjectFocus(true);
-    rig.runner.RunFrames(1);
-    EXPECT_GT(Advertisement::LastAdsAt, before);
-    EXPECT_NEAR(Advertisement::LastAdsAt, tf::Time::timeAsDouble(), 0.05);
 }
 
 // A rewarded-video button on its own, with no video needed (free mode) or no network (simulated).

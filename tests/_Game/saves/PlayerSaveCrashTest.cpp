@@ -1,5 +1,6 @@
-// A process killed at any moment of a save leaves a file that loads whole, holding the save before or
-// after that write, never a mix and never a cut file.
+// A process killed at any step of a save leaves a file that loads whole, holding the save before that
+// write (or after it, once the file is replaced), never a mix and never a cut file. The kills land at
+// known points: the child stops itself at a step of the save writer and waits for its kill.
 #include "MorvalenTools/save/SafeFile.h"
 #include "_Game/saves/PlayerSave.h"
 #include "engine/core/Log.h"
@@ -12,9 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <random>
-#include <thread>
 
 namespace {
 
@@ -35,24 +33,30 @@ void Fill(PlayerSave& s, int k) {
         for (std::size_t i = 0; i < 3; ++i) s.seenWeapons[g].list[i] = (static_cast<std::size_t>(k) + g + i) % 3 == 0;
 }
 
+using MorvalenTools::Core::Save::SafeFile;
+using WriteStep = SafeFile::WriteStep;
+
 int g_acks = -1;
-int g_stopAtWrite = -1;  // the write (0 = the first) in whose middle the process stops, or -1
+int g_stopAtWrite = -1;  // the write (0 = the first) in whose middle the process stops
+WriteStep g_stopAtStep = WriteStep::Created;
 int g_writes = 0;
 
-// The mid-write hook of a child told to stop: it says so ('m') and waits for its kill.
-void StopInTheMiddle() {
-    if (g_writes++ != g_stopAtWrite) return;
+// The write-step hook of the child: at its step of its write it says so ('m') and waits for its kill.
+void StopThere(WriteStep step) {
+    if (step == WriteStep::Created) ++g_writes;
+    if (g_writes - 1 != g_stopAtWrite || step != g_stopAtStep) return;
     const char byte = 'm';
     if (::write(g_acks, &byte, 1) != 1) ::_exit(2);
     for (;;) ::pause();
 }
 
-// Saves write after write, telling the parent after each one that has returned ('s'); with
-// `stopAtWrite` it stops inside that write instead.
-[[noreturn]] void SaveForever(int acks, int stopAtWrite) {
+// Saves write after write, telling the parent after each one that has returned ('s'), and stops at
+// `step` of write number `stopAtWrite`.
+[[noreturn]] void SaveUntilStopped(int acks, int stopAtWrite, WriteStep step) {
     g_acks = acks;
     g_stopAtWrite = stopAtWrite;
-    if (stopAtWrite >= 0) MorvalenTools::Core::Save::SafeFile::SetMidWriteHook(&StopInTheMiddle);
+    g_stopAtStep = step;
+    SafeFile::SetWriteStepHook(&StopThere);
     tf::Log::SetConsoleEnabled(false);
     PlayerSave s;
     Author(s);
@@ -66,38 +70,33 @@ void StopInTheMiddle() {
     }
 }
 
-TEST(PlayerSaveCrashTest, SigkillAtTwoHundredRandomMomentsNeverCutsTheFile) {
+// Each round lets one to three saves return, then kills the process at one step of the next write: every
+// step, after every count, each of them many times over.
+TEST(PlayerSaveCrashTest, SigkillAtEachStepOfAWriteNeverCutsTheFile) {
     tf::test::TempDir dir;
     tf::Application::SetPersistentDataPath(dir.path());
-    std::mt19937 random(20240622);
-    std::uniform_int_distribution<int> savesBeforeKill(1, 3);
-    std::uniform_int_distribution<int> delayMicros(0, 1500);  // about one save
+    const std::string file = dir.File("player.save");
+    constexpr int kRounds = 200;
     int previous = 0;
-    int killedMidWrite = 0;  // kills that left a temporary file behind
+    int killedMidWrite = 0, expectedMidWrite = 0;  // kills that left the temporary file behind
 
-    for (int round = 0; round < 200; ++round) {
-        const int acked = savesBeforeKill(random);
+    for (int round = 0; round < kRounds; ++round) {
+        const int acked = 1 + round % 3;
+        const auto step = static_cast<WriteStep>((round / 3) % SafeFile::kWriteSteps);
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipeFds[0]);
-            // Every other round stops inside the write after the acknowledged ones, so that these kills
-            // land mid-write for certain; the others fall wherever the delay puts them.
-            SaveForever(pipeFds[1], round % 2 == 0 ? acked : -1);
+            SaveUntilStopped(pipeFds[1], acked, step);
         }
         ::close(pipeFds[1]);
-        // Let a few saves complete, then kill somewhere inside the next ones.
-        // A stopping child says 'm' once it is inside a write (whatever writes its start-up made first).
+        // The child says 'm' once it stands at its step (whatever writes its start-up made first).
         int seen = 0;
-        for (char byte = 0; round % 2 == 0 ? byte != 'm' : seen < acked;) {
+        for (char byte = 0; byte != 'm';) {
             ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1) << "round " << round;
             if (byte == 's') ++seen;
-        }
-        const int delay = delayMicros(random);
-        if (round % 2 != 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(delay));
         }
         ::kill(child, SIGKILL);
         int status = 0;
@@ -105,8 +104,8 @@ TEST(PlayerSaveCrashTest, SigkillAtTwoHundredRandomMomentsNeverCutsTheFile) {
         ::close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
 
-        const std::string file = dir.File("player.save");
-        if (MorvalenTools::Core::Save::SafeFile::Exists(file + ".tmp")) ++killedMidWrite;
+        if (SafeFile::Exists(SafeFile::TempPathOf(file))) ++killedMidWrite;
+        if (step != WriteStep::Replaced) ++expectedMidWrite;
         tf::LogCapture log;
         PlayerSave loaded;
         Author(loaded);
@@ -116,14 +115,17 @@ TEST(PlayerSaveCrashTest, SigkillAtTwoHundredRandomMomentsNeverCutsTheFile) {
         Fill(expected, loaded.level);
         ASSERT_EQ(loaded.lastWeaponIndexInGroup, expected.lastWeaponIndexInGroup) << "round " << round;
         ASSERT_EQ(loaded.seenWeapons, expected.seenWeapons) << "round " << round;
-        // Every save that returned is on the disk; at most the one cut by the kill is not.
-        ASSERT_GE(loaded.level, previous + seen) << "round " << round;
+        // Every save that returned is on the disk; the one cut by the kill is there only once it has
+        // replaced the file.
+        ASSERT_EQ(loaded.level, previous + seen + (step == WriteStep::Replaced ? 1 : 0))
+            << "round " << round << ", step " << static_cast<int>(step);
         previous = loaded.level;
     }
     RecordProperty("writes", previous);
     RecordProperty("killedMidWrite", killedMidWrite);
-    // The stopped rounds were killed between writing the temporary file and renaming it, each of them.
-    EXPECT_GE(killedMidWrite, 100);
+    // Each kill before the rename left its temporary file, and only those did.
+    EXPECT_EQ(killedMidWrite, expectedMidWrite);
+    EXPECT_GE(killedMidWrite, kRounds / 2);
 }
 
 }  // namespace

@@ -66,8 +66,11 @@ TEST_F(UserSaveTest, OptionsAndCountSurviveAReload) {
 }
 
 TEST(SerializedDateTest, KeepsTheDateToTheSecond) {
-    auto now = std::chrono::floor<std::chrono::seconds>(Clock::now());
-    for (auto when : {now, now - std::chrono::hours(24 * 200) - std::chrono::seconds(17)}) {
+    // Fixed dates far from any change of summer time (the text is local time).
+    using namespace std::chrono;
+    const Clock::time_point summer = sys_days{year{2024} / June / 22} + hours{12} + minutes{34} + seconds{56};
+    const Clock::time_point winter = sys_days{year{2031} / January / 15} + hours{7} + seconds{17};
+    for (auto when : {summer, winter}) {
         SerializedDate d;
         d.Set(when);
         EXPECT_EQ(d.Get(), when) << d.sDate;
