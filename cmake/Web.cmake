@@ -106,7 +106,7 @@ target_compile_options(tf_imgui PRIVATE -w)
 function(tf_web_program target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,callMain
+    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,callMain,ccall
     -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for a phone's browser into build/web/: our own index.html, page.js and service worker,
-# the emscripten module (tileforge.js + tileforge.wasm), the content in three bundles (web/bundle.mjs:
-# start, later levels, galleries), the web app manifest and its icons (tools/title_card draws them into
+# the emscripten module (tileforge.js + tileforge.wasm), the content in four bundles (web/bundle.mjs:
+# start, the pictures after the start menu, later levels, galleries), the web app manifest and its icons (tools/title_card draws them into
 # web/icons), and beside every file its gzip and Brotli copies, which web/serve.mjs sends to browsers
 # that take them. The first run unpacks the Debian sources of SDL2, Bullet and Dear ImGui, which the
 # build compiles with the game, into build/web-deps (or TF_WEB_DEPS); later runs reuse them.
@@ -50,9 +50,9 @@ find "$out" -type f \( -name '*.js' -o -name '*.wasm' -o -name '*.pack' -o -name
 
 br() { stat -c %s "$out/$1.br"; }
 awk -v o="$out" -v w="$(br tileforge.wasm)" -v j="$(br tileforge.js)" -v s="$(br start.pack)" -v l="$(br levels.pack)" \
-    -v d="$(br dev.pack)" -v p="$(( $(br index.html) + $(br page.js) ))" \
-  'BEGIN { printf "web: %s (Brotli: wasm %d KB, js %d KB, page %d KB, start content %d KB; before the start menu %.2f MiB; later levels %d KB, galleries %d KB)\n",
-           o, w/1024, j/1024, p/1024, s/1024, (w+j+s+p)/1048576, l/1024, d/1024 }'
+    -v a="$(br after.pack)" -v d="$(br dev.pack)" -v p="$(( $(br index.html) + $(br page.js) ))" \
+  'BEGIN { printf "web: %s (Brotli: wasm %d KB, js %d KB, page %d KB, start content %d KB; before the start menu %.2f MiB; after it %d KB of pictures, later levels %d KB, galleries %d KB)\n",
+           o, w/1024, j/1024, p/1024, s/1024, (w+j+s+p)/1048576, a/1024, l/1024, d/1024 }'
 
 [ $serve = 1 ] || exit 0
 if [ $lan = 0 ]; then

@@ -23,7 +23,9 @@ try {
   const num = (a) => audits[a]?.numericValue ?? NaN;
   console.log(`lighthouse: performance ${score('performance')}, accessibility ${score('accessibility')}, ` +
     `best practices ${score('best-practices')}; total blocking time ${num('total-blocking-time').toFixed(0)} ms, ` +
-    `speed index ${(num('speed-index') / 1000).toFixed(1)} s, ${(num('total-byte-weight') / 1024).toFixed(0)} KiB transferred`);
+    `speed index ${(num('speed-index') / 1000).toFixed(1)} s, first contentful paint ${(num('first-contentful-paint') / 1000).toFixed(1)} s, ` +
+    `largest contentful paint ${(num('largest-contentful-paint') / 1000).toFixed(1)} s, ` +
+    `${(num('total-byte-weight') / 1024).toFixed(0)} KiB transferred`);
 } finally {
   await chrome.kill();
   server.close();

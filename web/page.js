@@ -1,8 +1,9 @@
 // The page around the game's module. It checks for WebGL2; shows the one loading screen (the game's own
 // loading look) from the first paint until the start menu is drawn under it; fetches the module and the
 // content bundles itself, keeping what it fetched in the service worker's cache (web/bundle.mjs: the
-// start bundle before main, later levels in the background once the start menu shows, the galleries
-// only for ?scene=); pauses while the WebGL context is lost and has the engine upload everything
+// start bundle before main; the pictures and sounds after the start menu, then later levels, in the
+// background once it shows, telling the engine what is still on its way and when it lands; the whole
+// font atlases for Russian and Japanese; the galleries only for ?scene=); pauses while the WebGL context is lost and has the engine upload everything
 // again when it is back; mounts the saves folder on IndexedDB before the game starts, writes it back whenever
 // the game asks, and reopens and rewrites it when the browser closed or deleted it; draws at most 2
 // pixels per CSS pixel (?dpr=N to force); passes the screen's size, and the safe-area insets at start and
@@ -143,6 +144,8 @@
   // The content bundles (web/bundle.mjs): the sizes come from bundles.json so the bar can count.
   const bundles = {};
   const sizes = fetch('bundles.json').then((r) => r.json()).catch(() => ({}));
+  let known = {};  // bundles.json once read: before the start bundle is (that waits for the sizes)
+  sizes.then((s) => { known = s; });
   function fetchBundle(name, counted) {
     if (!bundles[name]) {
       bundles[name] = sizes.then((s) => {
@@ -153,13 +156,16 @@
     }
     return bundles[name];
   }
-  // Writes a bundle's files under the content root.
-  function unpack(name, buffer) {
+  // Writes a bundle's files under the content root, but those in `skip`.
+  function unpack(name, buffer, skip) {
     const FS = Module.FS;
     const head = new DataView(buffer).getUint32(0, true);
     const index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, head)));
     let at = 4 + head;
+    const written = [];
     for (const [file, size] of index) {
+      if (skip && skip.has(file)) { at += size; continue; }
+      written.push(file);
       const full = '/_Game/' + file;
       let dir = '';
       for (const part of full.split('/').slice(1, -1)) {
@@ -170,12 +176,42 @@
       at += size;
     }
     window.tfBundles[name] = index.length;
+    return written;
   }
   window.tfBundles = {};
-  // Later levels: fetched once the start menu shows, again a little later if the network failed.
-  function laterLevels() {
-    fetchBundle('levels', false).then((b) => { if (!window.tfBundles.levels) unpack('levels', b); })
-      .catch(() => setTimeout(laterLevels, 3000));
+  // The bundles that come after the start, in the order they are fetched once the start menu shows.
+  const LATER = ['after', 'levels'];
+  // The font atlases of the start hold only their Latin glyphs: these languages need the whole ones
+  // (glyphs.pack), before main when the page starts in one, else as soon as the game switches to one.
+  const WHOLE_GLYPHS = ['ja', 'ru'];
+  const needsGlyphs = WHOLE_GLYPHS.includes(lang);
+  function wholeGlyphs() {
+    fetchBundle('glyphs', false).then((b) => landed('glyphs', b)).catch(() => setTimeout(wholeGlyphs, 3000));
+  }
+  // Tells the engine which files are still on their way (before main), and when a bundle has landed:
+  // it reads its stand-ins again, and a weapon waiting for its picture is dealt.
+  let engineUp = false;
+  const tellEngine = (fn, files) => { if (files.length) Module.ccall(fn, null, ['string'], [files.join('\n')]); };
+  function landed(name, buffer) {
+    if (window.tfBundles[name]) return;
+    // The whole font atlases are never replaced by their Latin parts.
+    const whole = window.tfBundles.glyphs ? new Set(((known.glyphs && known.glyphs.files) || [])) : null;
+    const files = unpack(name, buffer, whole);
+    if (!engineUp) return;
+    tellEngine('tf_content_arrived', files);
+    // A font atlas's Latin glyphs that landed here still wait for the whole atlas.
+    if (name !== 'glyphs' && !window.tfBundles.glyphs) {
+      const glyphs = new Set((known.glyphs && known.glyphs.files) || []);
+      tellEngine('tf_content_expected', files.filter((f) => glyphs.has(f)));
+    }
+  }
+  // Each later bundle in turn, from the start menu on; one whose download failed is tried again a
+  // little later.
+  function laterBundles(i = 0) {
+    if (i >= LATER.length) return;
+    const name = LATER[i];
+    fetchBundle(name, false).then((b) => { landed(name, b); laterBundles(i + 1); })
+      .catch(() => setTimeout(() => laterBundles(i), 3000));
   }
 
   const stats = { frames: 0, cpuMs: 0, maxMs: 0, recent: [] };
@@ -284,7 +320,9 @@
   // when a scene was named.
   const wasm = kept('tileforge.wasm');
   const starting = [fetchBundle('start', true)];
-  if (scene) starting.push(fetchBundle('dev', true), fetchBundle('levels', true));
+  if (scene) starting.push(fetchBundle('dev', true), fetchBundle('levels', true), fetchBundle('after', true));
+  const glyphsFirst = needsGlyphs ? fetchBundle('glyphs', true) : null;
+  if (glyphsFirst) starting.push(glyphsFirst);
   starting.forEach((p) => p.catch(() => fail(TEXT.noDownload)));
 
   let ready = false;
@@ -302,13 +340,15 @@
           progress.stage = 1;
           showProgress();
           loading.classList.add('done');
-          laterLevels();
+          laterBundles();
           for (const f of ['./', 'page.js', 'strings.js', 'tileforge.js', 'manifest.webmanifest', 'bundles.json', 'loading.png',
                            'icons/icon-192.png', 'icons/icon-512.png']) keepFetched(f);
         }
         keepAwake(false);
       } else if (/\bStart playing$/.test(text)) {
         keepAwake(true);
+      } else if (/\[Strings\] Language: (\S+)$/.test(text)) {
+        if (WHOLE_GLYPHS.includes(text.match(/Language: (\S+)$/)[1])) wholeGlyphs();
       } else if (/^\[Combat\] (Victory|Defeat)\b/.test(text)) {
         keepAwake(false);
       }
@@ -331,7 +371,8 @@
       Module.addRunDependency('tf-content');
       Promise.all(starting).then((packs) => {
         unpack('start', packs[0]);
-        if (scene) { unpack('dev', packs[1]); unpack('levels', packs[2]); }
+        if (glyphsFirst) landed('glyphs', packs[packs.length - 1]);
+        if (scene) { unpack('dev', packs[1]); landed('levels', packs[2]); landed('after', packs[3]); }
         Module.removeRunDependency('tf-content');
       }, () => {});
       FS.mkdir(dataDir);
@@ -355,7 +396,7 @@
         if (level > 0 && !scene) {
           Module.addRunDependency('tf-levels');
           fetchBundle('levels', true).then((b) => {
-            if (!window.tfBundles.levels) unpack('levels', b);
+            landed('levels', b);
             Module.removeRunDependency('tf-levels');
           }, () => fail(TEXT.noDownload));
         }
@@ -364,6 +405,9 @@
     }],
     onRuntimeInitialized: () => {
       performance.mark('tf-main');
+      engineUp = true;
+      tellEngine('tf_content_expected', [...LATER, 'glyphs'].filter((n) => !window.tfBundles[n])
+        .flatMap((n) => (known[n] && known[n].files) || []));
       progress.stage = 0.85;
       showProgress();
     },

@@ -45,6 +45,9 @@ public:
     // Whether a load can complete at all (a scene of the build, a template that exists); `why` says
     // what is wrong. The loader refuses content that cannot, rather than waiting on it forever.
     virtual bool CanLoad(std::string* why) const;
+    // Whether its files are still on their way (a browser fetches later levels after the start): the
+    // caller waits, then loads it.
+    virtual bool Arriving() const { return false; }
     virtual void Load(ProgressCallback onProgressLoadCallback, FinishLoadCallback onFinishLoadCallback, bool autoActive) = 0;
     virtual void Unload(FinishUnloadCallback onFinishUnloadCallback) = 0;
 

@@ -36,6 +36,7 @@ public:
     tf::Scene* LoadedScene() const;
 
     bool CanLoad(std::string* why) const override;
+    bool Arriving() const override { return _sceneReference.Arriving(); }
     void Load(ProgressCallback onProgressLoadCallback, FinishLoadCallback onFinishLoadCallback, bool autoActive) override;
     void Unload(FinishUnloadCallback onFinishUnloadCallback) override;
     virtual void OnLevelCreated(Content* level);

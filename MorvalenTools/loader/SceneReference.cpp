@@ -38,4 +38,12 @@ bool SceneReference::IsInBuild(std::string* why) const {
     return true;
 }
 
+bool SceneReference::Arriving() const {
+    const int count = tf::SceneManager::bound() ? tf::SceneManager::sceneCountInBuildSettings() : 0;
+    if (sceneBuildIndex < 0 || sceneBuildIndex >= count) return false;
+    tf::SceneSource* source = tf::SceneManager::source();
+    const std::string file = source ? source->PathOfBuildIndex(sceneBuildIndex) : "";
+    return !file.empty() && tf::AssetDatabase::Arriving(file);
+}
+
 }  // namespace MorvalenTools::LoaderManager

@@ -27,6 +27,8 @@ struct SceneReference {
     tf::Scene* LoadedScene() const;
     // Whether the build index names a scene of the build whose file exists; `why` says what is wrong.
     bool IsInBuild(std::string* why = nullptr) const;
+    // Whether its scene file is still on its way (tf::AssetDatabase::Arriving).
+    bool Arriving() const;
     const std::string& ToString() const { return scenePath; }
 };
 

@@ -12,6 +12,7 @@
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/tile_puzzle/TilePuzzleData.h"
 #include "_Game/tile_puzzle/WeaponData.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
@@ -163,8 +164,8 @@ void CombatManager::OnPuzzleCompleted(tf::Vector3 top, tf::Vector3 bottom, tf::V
     }
     if (_puzzleIndex < std::numeric_limits<int>::max()) ++_puzzleIndex;
     if (PlayerSave* save = SaveMaster::GetSave<PlayerSave>(); save && forged) save->AddSeenWeapon(*forged);
-    std::shared_ptr<WeaponData> next = data->GetRandomWeaponData(_puzzleIndex);
-    if (next) next->SetLevel(tf::SaturatingAdd(data->StartLevel(), _puzzleIndex));
+    // Drawn now, loaded when the next puzzle is set up: its picture may still be on its way.
+    tf::AssetRef<WeaponData, false> next = data->PickWeapon(_puzzleIndex);
     Player* p = _player.get();
     CombatFlow::PlayPuzzleFinishFx(top, bottom, left, right, p ? p->FxRoot() : tf::Vector3(0));
     tf::Ref<CombatManager> self(this);
@@ -175,11 +176,24 @@ void CombatManager::OnPuzzleCompleted(tf::Vector3 top, tf::Vector3 bottom, tf::V
 }
 
 tf::Routine CombatManager::EquipWeapon(std::shared_ptr<WeaponData> weaponData, std::shared_ptr<TilePuzzleData> data,
-                                       std::shared_ptr<WeaponData> nextWeapon) {
+                                       tf::AssetRef<WeaponData, false> nextWeapon) {
     if (Player* p = _player.get()) co_await p->EquipWeapon(weaponData);
-    if (_combatFinished) co_return;
-    if (auto* puzzle = tilePuzzle.get(); puzzle && data) {
-        puzzle->Setup(data->Width(), data->Height(), tf::SaturatingAdd(data->StartLevel(), _puzzleIndex), nextWeapon);
+    if (_combatFinished || !data) co_return;
+    // A browser fetches later pictures after the start: the next puzzle waits for its picture rather
+    // than showing blank tiles, and the fight goes on meanwhile.
+    if (tf::AssetDatabase::Arriving(nextWeapon.path())) {
+        tf::Log::Infof("[TilePuzzle] waiting for {} to arrive", nextWeapon.path());
+        co_await tf::Wait::Until([&nextWeapon, this] {
+            return _combatFinished || !tf::AssetDatabase::Arriving(nextWeapon.path());
+        });
+        if (_combatFinished) co_return;
+        tf::Log::Infof("[TilePuzzle] {} arrived", nextWeapon.path());
+    }
+    std::shared_ptr<WeaponData> next = data->TakeWeapon(nextWeapon, _puzzleIndex);
+    const int level = tf::SaturatingAdd(data->StartLevel(), _puzzleIndex);
+    if (next) next->SetLevel(level);
+    if (auto* puzzle = tilePuzzle.get()) {
+        puzzle->Setup(data->Width(), data->Height(), level, next);
         puzzle->ShowPuzzle();
     }
 }

@@ -90,7 +90,7 @@ private:
     void KeepEnemiesApart();
     tf::Routine EquipWeapon(std::shared_ptr<Game::Scripts::TilePuzzle::WeaponData> weaponData,
                             std::shared_ptr<Game::Scripts::TilePuzzle::TilePuzzleData> data,
-                            std::shared_ptr<Game::Scripts::TilePuzzle::WeaponData> nextWeapon);
+                            tf::AssetRef<Game::Scripts::TilePuzzle::WeaponData, false> nextWeapon);
 
     tf::Ref<Player> _player;
     tf::Ref<ZoneTrigger> _currentZone;

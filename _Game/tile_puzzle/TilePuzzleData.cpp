@@ -30,7 +30,8 @@ void TilePuzzleData::Validate(std::vector<std::string>& problems) {
         tf::RequireNotEmpty(problems, at + ".list", group.list);
         // Loaded only when dealt: a path naming no asset is reported now all the same.
         for (std::size_t k = 0; k < group.list.size(); ++k)
-            if (const std::string& p = group.list[k].path(); !p.empty() && tf::AssetDatabase::FileOf(p).empty())
+            if (const std::string& p = group.list[k].path();
+                !p.empty() && tf::AssetDatabase::FileOf(p).empty() && !tf::AssetDatabase::Arriving(p))
                 problems.push_back(fmt::format("{}.list[{}]: no asset '{}'", at, k, p));
     }
     tf::KeepInRange(problems, "startLevel", startLevel, 0, kMaxStartLevel);
@@ -39,18 +40,26 @@ void TilePuzzleData::Validate(std::vector<std::string>& problems) {
 }
 
 std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex) {
-    PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
-    if (!save) {
-        tf::Log::Error("[TilePuzzle] GetRandomWeaponData: there is no PlayerSave");
-        return nullptr;
-    }
-    return GetRandomWeaponData(puzzleIndex, *save);
+    return TakeWeapon(PickWeapon(puzzleIndex), puzzleIndex);
 }
 
 std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex, PlayerSave& save) {
+    return TakeWeapon(PickWeapon(puzzleIndex, save), puzzleIndex);
+}
+
+tf::AssetRef<WeaponData, false> TilePuzzleData::PickWeapon(int puzzleIndex) {
+    PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
+    if (!save) {
+        tf::Log::Error("[TilePuzzle] GetRandomWeaponData: there is no PlayerSave");
+        return {};
+    }
+    return PickWeapon(puzzleIndex, *save);
+}
+
+tf::AssetRef<WeaponData, false> TilePuzzleData::PickWeapon(int puzzleIndex, PlayerSave& save) {
     if (weaponsSequenceGroups.empty()) {
         tf::Log::Errorf("[TilePuzzle] {} has no weapon groups", assetPath());
-        return nullptr;
+        return {};
     }
     const int i = std::clamp(puzzleIndex, 0, static_cast<int>(weaponsSequenceGroups.size()) - 1);
     const WeaponGroup& group = weaponsSequenceGroups[static_cast<std::size_t>(i)];
@@ -68,13 +77,16 @@ std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex,
             _unseenWeaponsIndices.clear();
             for (std::size_t k = 0; k < seen.size(); ++k)
                 if (!seen[k]) _unseenWeaponsIndices.push_back(static_cast<int>(k));
-            // Never the picture just dealt, while another one is left (a new cycle, a repeated group).
+            // Never the picture just dealt, while another one is left (a new cycle, a repeated group). Told
+            // apart by path: the others are not loaded for it.
             const std::shared_ptr<WeaponData> last = _lastDealt.lock();
-            if ((last || !_lastDealtPath.empty()) && _unseenWeaponsIndices.size() > 1) {
+            const std::string lastPath = last && !last->assetPath().empty() ? last->assetPath() : _lastDealtPath;
+            if ((last || !lastPath.empty()) && _unseenWeaponsIndices.size() > 1) {
                 auto same = std::find_if(_unseenWeaponsIndices.begin(), _unseenWeaponsIndices.end(), [&](int k) {
                     if (static_cast<std::size_t>(k) >= group.list.size()) return false;
                     const auto& ref = group.list[static_cast<std::size_t>(k)];
-                    return (last && ref.get() == last.get()) || (!_lastDealtPath.empty() && ref.path() == _lastDealtPath);
+                    if (ref.path().empty()) return last && ref.get() == last.get();  // made in code: nothing to load
+                    return tf::AssetDatabase::Canonical(ref.path()) == tf::AssetDatabase::Canonical(lastPath);
                 });
                 if (same != _unseenWeaponsIndices.end()) _unseenWeaponsIndices.erase(same);
             }
@@ -98,14 +110,19 @@ std::shared_ptr<WeaponData> TilePuzzleData::GetRandomWeaponData(int puzzleIndex,
     save.Save();
     if (group.list.empty()) {
         tf::Log::Errorf("[TilePuzzle] weapon group {} of {} is empty", i, assetPath());
-        return nullptr;
+        return {};
     }
-    std::shared_ptr<WeaponData> weapon = group.list[static_cast<std::size_t>(index)].asset();
-    if (!weapon) tf::Log::Errorf("[TilePuzzle] weapon {} of group {} of {} is missing", index, i, assetPath());
-    else {
+    _lastDealtPath = group.list[static_cast<std::size_t>(index)].path();
+    return group.list[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<WeaponData> TilePuzzleData::TakeWeapon(const tf::AssetRef<WeaponData, false>& picked, int puzzleIndex) {
+    if (picked.path().empty() && !picked.get()) return nullptr;  // PickWeapon said why
+    std::shared_ptr<WeaponData> weapon = picked.asset();
+    if (!weapon)
+        tf::Log::Errorf("[TilePuzzle] weapon {} of picture {} of {} is missing", picked.path(), puzzleIndex, assetPath());
+    else
         _lastDealt = weapon;
-        _lastDealtPath = group.list[static_cast<std::size_t>(index)].path();
-    }
     return weapon;
 }
 

@@ -33,6 +33,13 @@ public:
     // Null, with an error, when the data or the save cannot give a weapon.
     std::shared_ptr<WeaponData> GetRandomWeaponData(int puzzleIndex);
     std::shared_ptr<WeaponData> GetRandomWeaponData(int puzzleIndex, PlayerSave& save);
+    // The same draw in two steps, for content that may still be on its way (the browser fetches later
+    // pictures after the start): PickWeapon draws and records the weapon without loading it; once
+    // tf::AssetDatabase::Arriving(ref.path()) is false, TakeWeapon loads it. An empty ref when the data
+    // has no weapon to give.
+    tf::AssetRef<WeaponData, false> PickWeapon(int puzzleIndex);
+    tf::AssetRef<WeaponData, false> PickWeapon(int puzzleIndex, PlayerSave& save);
+    std::shared_ptr<WeaponData> TakeWeapon(const tf::AssetRef<WeaponData, false>& picked, int puzzleIndex);
 
     template <class V>
     void Fields(V& v) {

@@ -224,6 +224,8 @@ int main(int argc, char** argv) {
 
     auto platform = std::make_unique<tf::SdlPlatform>();
     tf::SdlPlatform::SetGraphicsRestoredHandler([] { tf::RenderModule::RestoreDevice(); });
+    // The browser's later bundles: what is still on its way, and what has landed.
+    tf::SdlPlatform::SetContentHandlers(&tf::AssetDatabase::ExpectLater, &tf::AssetDatabase::Arrived);
     tf::EngineConfig config;
     // The per-user folder is only asked for (and so only made) when --data is not given.
     config.dataPath = cli.Get("data").value_or("");

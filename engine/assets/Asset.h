@@ -26,6 +26,10 @@ public:
     // Called once the fields hold their final values: after the file was read, or after a runtime copy
     // was made from its original.
     virtual void OnLoaded() {}
+    // Reads the asset's file again into this same object, for content that arrived after a stand-in
+    // was loaded (AssetDatabase::Arrived); false, with the reason, when the class cannot or the file
+    // does not read. Nothing by default.
+    virtual bool ReadAgain(const std::string& file, std::string& error);
 
     // The class's name in files, from the type registry; empty for unregistered classes.
     std::string_view TypeName() const;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct Cache {
     std::string root;  // the content root the entries came from
     std::unordered_map<std::string, std::shared_ptr<Asset>> loaded;
     std::unordered_map<std::string, std::string> failed;
+    std::unordered_set<std::string> later;     // files still on their way (ExpectLater)
+    std::unordered_set<std::string> standIns;  // assets loaded from one of those: read again when it lands
 };
 Cache& C() {
     // Never destroyed: assets are Objects, and the object table may be gone by the time static
@@ -250,6 +253,7 @@ std::shared_ptr<Asset> AssetDatabase::TryLoad(std::string_view path, std::string
             result->assetPath_ = canonical;
             // Cached before its fields are read, so references back to it (cycles) find it.
             c.loaded.emplace(canonical, result);
+            if (c.later.count(file)) c.standIns.insert(canonical);
             if (json && !dynamic_cast<Prefab*>(result.get())) {
                 Asset* raw = result.get();
                 RecordRef record{raw, [](void* o, FieldVisitor& v) { static_cast<Asset*>(o)->Visit(v); }};
@@ -339,10 +343,45 @@ void ReleaseAll(std::unordered_map<std::string, std::shared_ptr<Asset>>& loaded)
 }
 }  // namespace
 
+void AssetDatabase::ExpectLater(const std::vector<std::string>& files) {
+    Cache& c = C();
+    for (const std::string& f : files) {
+        if (f.empty()) continue;
+        c.later.insert(f);
+        // Loaded already from what is there now: that is a stand-in too until the file lands.
+        if (const std::string canonical = Canonical(f); c.loaded.count(canonical)) c.standIns.insert(canonical);
+    }
+}
+
+bool AssetDatabase::Arriving(std::string_view path) {
+    const auto& later = C().later;
+    if (later.empty()) return false;
+    const std::string canonical = Canonical(path);
+    if (canonical.empty()) return false;
+    if (later.count(canonical + ".json") || later.count(canonical + ".prefab.json") || later.count(canonical)) return true;
+    for (const auto& entry : L().files)
+        if (later.count(canonical + entry.first)) return true;
+    return false;
+}
+
+void AssetDatabase::Arrived(const std::vector<std::string>& files) {
+    Cache& c = C();
+    for (const std::string& file : files) {
+        c.later.erase(file);
+        const std::string canonical = Canonical(file);
+        c.failed.erase(canonical);
+        auto it = c.loaded.find(canonical);
+        if (!c.standIns.erase(canonical) || it == c.loaded.end() || !it->second) continue;
+        std::string error;
+        if (!it->second->ReadAgain(file, error)) ContentProblems::Report(error);
+    }
+}
+
 void AssetDatabase::Clear() {
     Cache& c = C();
     c.failed.clear();
     c.root.clear();
+    c.standIns.clear();
     ReleaseAll(c.loaded);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tf {
 
@@ -59,6 +60,19 @@ public:
 
     // Forgets every loaded asset (the engine does this when it shuts down).
     static void Clear();
+
+    // ---- content that comes after the start (the browser fetches later bundles in the background) ----
+    // Files (below the content root, "Art/UI/EndMenusAtlas.png") still on their way: each is absent or a
+    // stand-in (a transparent picture of the same size) until Arrived names it. An asset loaded from
+    // one already is read again when it lands.
+    static void ExpectLater(const std::vector<std::string>& files);
+    // True while the file an asset path names ("Data/Weapons/Axe2") is still on its way: the caller
+    // waits for it rather than calling it missing.
+    static bool Arriving(std::string_view path);
+    // These files have landed: each asset loaded from one while it was on its way (a stand-in) is read
+    // again in place (a picture drawn from its stand-in shows the real one from the next frame); a
+    // failed load of one is forgotten.
+    static void Arrived(const std::vector<std::string>& files);
 
     // ---- assets that are not JSON files; the modules owning those classes install these at start-up ----
     // Reads a file below the content root (`file`, e.g. "Art/Weapons/Axe1.png") into an asset; null with

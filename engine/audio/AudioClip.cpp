@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentCheck.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #define STB_VORBIS_HEADER_ONLY  // the implementation is in libstb
@@ -298,6 +299,30 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::uint8_t* data, std::size
         return nullptr;
     }
     return clip;
+}
+
+bool AudioClip::ReadAgain(const std::string& file, std::string& error) {
+    std::string bytes;
+    if (!AssetDatabase::ReadContentFile(file, bytes, error)) return false;
+    std::string why;
+    std::shared_ptr<AudioClip> fresh = Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), why);
+    if (!fresh) {
+        error = file + ": " + why;
+        return false;
+    }
+    auto replace = [&] {
+        if (backendBuffer != 0 && ReleaseHook()) ReleaseHook()(*this);
+        backendBuffer = 0;
+        pcm_ = std::move(fresh->pcm_);
+        encoded_ = std::move(fresh->encoded_);
+        channels_ = fresh->channels_;
+        frequency_ = fresh->frequency_;
+        frames_ = fresh->frames_;
+        loadType_ = fresh->loadType_;
+    };
+    if (AudioSystem* audio = AudioSystem::Instance()) audio->ReplaceClip(*this, replace);
+    else replace();
+    return true;
 }
 
 namespace {

@@ -50,6 +50,9 @@ public:
     bool decoded() const { return encoded_.empty() || loadType_ == AudioClipLoadType::Streaming; }
     // Streamed clips: the Ogg Vorbis file.
     const std::vector<std::uint8_t>& encoded() const { return encoded_; }
+    // Reads its file again (content that arrived after a stand-in, a short silence, was loaded); what
+    // plays it starts again with the new sound.
+    bool ReadAgain(const std::string& file, std::string& error) override;
 
     // Decodes one loaded clip that is not decoded yet; false when there was none.
     static bool DecodeOnePending();

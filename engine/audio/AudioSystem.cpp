@@ -195,6 +195,23 @@ void AudioSystem::Stop(AudioVoiceId id) {
     if (Record* r = Find(id)) Release(*r, true);
 }
 
+void AudioSystem::ReplaceClip(const AudioClip& clip, const std::function<void()>& replace) {
+    std::vector<Record*> sounding;
+    for (Record& r : records_)
+        if (r.used && r.voice >= 0 && r.clip.get() == &clip && r.state != State::Stopped) {
+            device_->Stop(r.voice);
+            sounding.push_back(&r);
+        }
+    replace();
+    for (Record* r : sounding) {
+        if (!device_->Start(r->voice, *r->clip, ParamsOf(*r))) {
+            Release(*r, true);
+            continue;
+        }
+        if (r->state == State::Paused || pausedAll_) device_->Pause(r->voice);
+    }
+}
+
 void AudioSystem::Pause(AudioVoiceId id) {
     Record* r = Find(id);
     if (!r || r->state != State::Playing) return;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -70,6 +71,9 @@ public:
 
     // Starts the clip from its beginning (a playing sound is cut); false when nothing could start.
     bool Play(AudioVoiceId id, std::shared_ptr<AudioClip> clip);
+    // Runs `replace`, which changes `clip` in place (content that arrived after its stand-in): the
+    // players sounding it stop first and start again with the new sound, from its beginning.
+    void ReplaceClip(const AudioClip& clip, const std::function<void()>& replace);
     void Stop(AudioVoiceId id);
     void Pause(AudioVoiceId id);
     void Resume(AudioVoiceId id);

@@ -266,6 +266,7 @@ void OpenALDevice::Stop(int voice) {
     Impl::Voice& v = m.voices[voice];
     if (v.stream >= 0) m.CloseStream(v.stream);
     alSourceStop(m.sources[voice]);
+    alSourcei(m.sources[voice], AL_BUFFER, 0);  // a stopped source lets go of its clip's buffer
     v.active = false;
     v.paused = false;
 }

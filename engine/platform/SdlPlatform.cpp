@@ -15,14 +15,28 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <thread>
 
 namespace tf {
 namespace {
 void (*gGraphicsRestored)() = nullptr;
+SdlPlatform::FilesHandler gContentExpected = nullptr, gContentArrived = nullptr;
+std::vector<std::string>& EarlyExpected() {
+    static std::vector<std::string> files;
+    return files;
+}
 }  // namespace
 
 void SdlPlatform::SetGraphicsRestoredHandler(void (*handler)()) { gGraphicsRestored = handler; }
+
+void SdlPlatform::SetContentHandlers(FilesHandler expected, FilesHandler arrived) {
+    gContentExpected = expected;
+    gContentArrived = arrived;
+    if (expected && !EarlyExpected().empty()) expected(EarlyExpected());
+    EarlyExpected().clear();
+}
 
 }  // namespace tf
 
@@ -31,6 +45,32 @@ void SdlPlatform::SetGraphicsRestoredHandler(void (*handler)()) { gGraphicsResto
 extern "C" EMSCRIPTEN_KEEPALIVE void tf_graphics_restored() {
     if (tf::gGraphicsRestored) tf::gGraphicsRestored();
 }
+
+namespace {
+std::vector<std::string> SplitLines(const char* text) {
+    std::vector<std::string> out;
+    std::string_view s = text ? text : "";
+    while (!s.empty()) {
+        const auto end = s.find('\n');
+        if (std::string_view line = s.substr(0, end); !line.empty()) out.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        s.remove_prefix(end + 1);
+    }
+    return out;
+}
+}  // namespace
+
+// The page names the content files of the bundles it fetches after the start (one a line) before main
+// runs, and those of each bundle once it is written into the content folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_content_expected(const char* files) {
+    std::vector<std::string> list = SplitLines(files);
+    if (tf::gContentExpected) tf::gContentExpected(list);
+    else tf::EarlyExpected().insert(tf::EarlyExpected().end(), list.begin(), list.end());
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_content_arrived(const char* files) {
+    if (tf::gContentArrived) tf::gContentArrived(SplitLines(files));
+}
+
 // The page calls this with the safe-area insets (env(safe-area-inset-*)) in drawn pixels whenever they
 // change (a turn, the browser's bars): the same insets --safe-area gives on the desktop.
 extern "C" EMSCRIPTEN_KEEPALIVE void tf_set_safe_area(float top, float bottom, float left, float right) {

@@ -10,6 +10,8 @@
 #include "engine/platform/Platform.h"
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -24,6 +26,10 @@ public:
 
     // Called when the browser gives back a WebGL context it had lost (the page tells the engine).
     static void SetGraphicsRestoredHandler(void (*handler)());
+    // Called with the content files the page will fetch after the start (before main: they are kept
+    // for the handler until it is set), and with those of each bundle once it has landed.
+    using FilesHandler = void (*)(const std::vector<std::string>& files);
+    static void SetContentHandlers(FilesHandler expected, FilesHandler arrived);
 
     bool OpenWindow(const WindowConfig& config) override;
     void CloseWindow() override;

@@ -152,6 +152,16 @@ bool Texture2D::LoadEncoded(std::string bytes, std::string* why) {
     return true;
 }
 
+bool Texture2D::ReadAgain(const std::string& file, std::string& error) {
+    std::string bytes, why;
+    if (!AssetDatabase::ReadContentFile(file, bytes, error)) return false;
+    if (!LoadEncoded(std::move(bytes), &why)) {
+        error = file + ": " + why;
+        return false;
+    }
+    return true;
+}
+
 bool Texture2D::Prefetch(std::string* why) const {
     if (!pending_) return true;
     pending_ = false;

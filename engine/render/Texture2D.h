@@ -41,6 +41,8 @@ public:
     bool Prefetch(std::string* why = nullptr) const;
     // Frees the pixels and the GPU copy of a kept picture; nothing for pictures made in code.
     void ReleasePixels();
+    // Reads its PNG file again (content that arrived after a stand-in was drawn); the next draw uploads it.
+    bool ReadAgain(const std::string& file, std::string& error) override;
     // True when the pixels are in memory (always, for pictures made in code).
     bool pixelsLoaded() const { return !pending_; }
 

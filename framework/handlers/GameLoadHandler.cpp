@@ -1,5 +1,6 @@
 #include "framework/handlers/GameLoadHandler.h"
 
+#include "MorvalenTools/core/CoroutineService.h"
 #include "MorvalenTools/loader/LoaderManager.h"
 #include "_Game/saves/PlayerSave.h"
 #include "_Game/saves/SaveMaster.h"
@@ -92,6 +93,17 @@ void GameLoadHandler::Execute() {
         return;
     }
     const PlayerSave* save = SaveMaster::GetSave<PlayerSave>();
+    // A level the browser is still fetching: the loading screen stays up until it is there.
+    if (SceneSettings* scenes = FrameworkSettings::SceneSettings(); scenes && scenes->LevelSequence()) {
+        const int level = save ? save->level : 0;
+        ContentData* wanted = scenes->LevelSequence()->GetLevel(level);
+        if (wanted && wanted->Arriving()) {
+            tf::Log::Infof("[FRAMEWORK] Level {} is still on its way: waiting for it", tf::SaturatingAdd(level, 1));
+            auto self = shared_from_this();
+            CoroutineService::DelayUntilCondition([wanted] { return !wanted->Arriving(); }, [self] { self->Execute(); });
+            return;
+        }
+    }
     ContentData* content = LoadableLevel(save ? save->level : 0);
     if (!content) {
         // Nothing to play: the loading screen stays up and says so; the sequence waits.

@@ -12,6 +12,7 @@
 #include "_Game/tile_puzzle/TilePuzzle.h"
 #include "_Game/saves/SaveMaster.h"
 #include "engine/app/EngineRunner.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FileSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -109,6 +112,51 @@ TEST_F(LevelRun, AtLowSkillEveryLevelRunEndsAndTheGameReloads) {
         EXPECT_EQ(SaveMaster::GetSave<PlayerSave>()->level, 3 + won);
         ASSERT_GE(FramesUntil("Start playing", 2, 600), 0) << "the next attempt was never started";
     }
+}
+
+// The browser fetches later pictures and levels after the start menu: a level or a picture needed before
+// its files have landed is waited for while the game runs on, then comes with its picture.
+TEST_F(LevelRun, ALevelOrAPictureStillOnItsWayIsWaitedForThenShown) {
+    Launch(1, 1.f);
+    ASSERT_GE(FramesUntil("Start playing", 1, 600), 0);
+    const std::string level2 = "Scenes/Level02.scene.json";
+    tf::AssetDatabase::ExpectLater({level2});
+
+    // Level 1 won: level 2 waits behind the loading screen, then loads.
+    ASSERT_GE(FramesUntil("[Combat] Victory", 1, 1350), 0);
+    ASSERT_GE(FramesUntil("Level 2 is still on its way", 1, 900), 0);
+    runner->RunFrames(60);
+    EXPECT_EQ(Logged("Ready to play"), 1);
+    tf::AssetDatabase::Arrived({level2});
+    ASSERT_GE(FramesUntil("Ready to play", 2, 600), 0);
+    EXPECT_EQ(ActiveLevelId(), "Level02");
+
+    // Every weapon not dealt yet is still on its way: the next picture waits for its own, and the fight
+    // goes on without a deal.
+    std::set<std::string> dealtSoFar;
+    for (const std::string& l : log.Texts(tf::LogLevel::Info))
+        if (l.rfind("[TilePuzzle] dealt ", 0) == 0) dealtSoFar.insert(l.substr(19, l.find(' ', 19) - 19));
+    std::vector<std::string> weapons;
+    for (const auto& e : std::filesystem::directory_iterator(tf::AssetDatabase::ContentRoot() + "/Data/Weapons"))
+        if (!dealtSoFar.count(e.path().stem().string())) weapons.push_back("Data/Weapons/" + e.path().filename().string());
+    tf::AssetDatabase::ExpectLater(weapons);
+    const int dealt = Logged("[TilePuzzle] dealt");
+    ASSERT_GE(FramesUntil("[TilePuzzle] waiting for", 1, 2100), 0) << "level 2 never dealt a second picture";
+    std::string waited;
+    for (const std::string& l : log.Texts(tf::LogLevel::Info))
+        if (l.rfind("[TilePuzzle] waiting for ", 0) == 0) waited = l.substr(25, l.find(' ', 25) - 25);
+    runner->RunFrames(120);
+    EXPECT_EQ(Logged("[TilePuzzle] dealt"), dealt);
+    EXPECT_EQ(Logged("[Combat] Defeat"), 0);
+    tf::AssetDatabase::Arrived(weapons);
+    ASSERT_GE(FramesUntil("[TilePuzzle] dealt", dealt + 1, 10), 0) << "not dealt once its picture landed";
+    auto* manager = tf::FindObjectOfType<Game::Scripts::Combat::CombatManager>();
+    ASSERT_NE(manager, nullptr);
+    const auto* weapon = manager->tilePuzzle->WeaponData();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->assetPath(), waited);
+    EXPECT_NE(weapon->texture.get(), nullptr) << "dealt without its picture";
+    EXPECT_EQ(log.Count(tf::LogLevel::Error), 0) << log.Texts(tf::LogLevel::Error)[0];
 }
 
 // The last kill saves the next level at once (on disk, before any menu); the victory menu follows 2 s of

@@ -15,7 +15,8 @@ export const site = process.env.TF_WEB_DIR || path.join(root, 'build/web');
 export const shots = process.env.TF_WEB_SHOTS || path.join(root, 'build/web-test');
 
 export class Phone {
-  static async open({ width = 390, height = 844, ratio = 3 } = {}) {
+  // `context`: more options for the browser context (serviceWorkers: 'block' keeps every request the page's own).
+  static async open({ width = 390, height = 844, ratio = 3, context = {} } = {}) {
     assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}: run scripts/web.sh`);
     fs.mkdirSync(shots, { recursive: true });
     const p = new Phone();
@@ -23,7 +24,8 @@ export class Phone {
     p.url = `http://127.0.0.1:${p.server.address().port}/`;
     const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
     p.browser = await chromium.launch({ executablePath: process.env.TF_CHROMIUM || '/usr/bin/chromium', headless: true, args });
-    p.context = await p.browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+    p.context = await p.browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio, isMobile: true, hasTouch: true,
+                                             ...context });
     p.page = await p.context.newPage();
     p.lines = [];
     p.problems = [];

@@ -181,26 +181,30 @@ test('a first visit downloads the start compressed, once, and shows one loading 
   for (const big of ['tileforge.wasm', 'tileforge.js', 'start.pack'])
     assert.equal(before.find((w) => w.url.endsWith('/' + big))?.encoding, 'br', `${big} not sent with Brotli`);
   assert.ok(!before.some((w) => /dev\.pack$/.test(w.url)), 'the galleries were downloaded without ?scene=');
-  // The later levels come once the start menu shows; then nothing is downloaded twice. The sizes are
+  // The later pictures and levels come once the start menu shows; then nothing is downloaded twice. The sizes are
   // the bodies the server sent, the service worker's fetches included.
   await page.waitForFunction(() => window.tfBundles.levels > 0, null, { timeout: 60000 });
   await page.waitForTimeout(500);
-  const sent = served.filter((r) => r.at >= start).map((r) => ({ ...r, before: !r.path.endsWith('/levels.pack') }));
+  // Before the start menu: what was sent by the time the test saw it, but the bundles meant for after
+  // it (asked for the moment it shows, perhaps a little before the test looked).
+  const sent = served.filter((r) => r.at >= start)
+    .map((r) => ({ ...r, before: r.at <= readyAt && !/\/(levels|after)\.pack$/.test(r.path) }));
   const kib = (list) => list.reduce((a, r) => a + r.bytes, 0) / 1024;
   const twice = sent.map((r) => r.path).filter((p, i, all) => all.indexOf(p) !== i);
   assert.deepEqual(twice, [], 'downloaded more than once');
-  // The page asks for the later levels only once the start menu is there.
-  const levelsAsked = await page.evaluate(() => {
-    const asked = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/levels.pack'));
-    return asked ? asked.startTime - performance.getEntriesByName('tf-ready')[0].startTime : null;
-  });
-  assert.ok(levelsAsked !== null && levelsAsked >= 0, `the later levels were asked for ${levelsAsked} ms after the start menu`);
+  // The page asks for the later pictures and levels only once the start menu is there.
+  for (const later of ['after.pack', 'levels.pack']) {
+    const asked = await page.evaluate((name) => {
+      const r = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/' + name));
+      return r ? r.startTime - performance.getEntriesByName('tf-ready')[0].startTime : null;
+    }, later);
+    assert.ok(asked !== null && asked >= 0, `${later} was asked for ${asked} ms after the start menu`);
+  }
   const beforeKib = kib(sent.filter((r) => r.before)), allKib = kib(sent);
-  // 4 MiB was the aim; the glyph atlases of every language now come with the start as well.
-  assert.ok(allKib <= 4608, `${allKib.toFixed(0)} KiB for the whole game`);
-  // Later pictures and levels come after the start menu: what comes before is the module and the start
-  // (1.5 MiB was the aim; the glyph atlases of every language add some 0.45 MiB).
-  assert.ok(beforeKib <= 2560, `${beforeKib.toFixed(0)} KiB before the start menu`);
+  assert.ok(allKib <= 4096, `${allKib.toFixed(0)} KiB for the whole game`);
+  // The pictures the start menu does not show and the later levels come after it: what comes before
+  // is the module and the start.
+  assert.ok(beforeKib <= 1536, `${beforeKib.toFixed(0)} KiB before the start menu`);
 
   const timing = await page.evaluate(() => {
     const mark = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;

@@ -103,6 +103,38 @@ TEST_F(AssetDatabaseTest, BadAssetFilesReportOneErrorEachAndTheLoadGoesOn) {
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"no asset 'Data/Nothing'"});
 }
 
+TEST_F(AssetDatabaseTest, AFileOnItsWayIsArrivingUntilItLandsThenLoads) {
+    AssetDatabase::ExpectLater({"Data/Weapons/Axe3.json", "Prefabs/Late.prefab.json"});
+    EXPECT_TRUE(AssetDatabase::Arriving("Data/Weapons/Axe3"));
+    EXPECT_TRUE(AssetDatabase::Arriving("Data/Weapons/Axe3.json"));
+    EXPECT_TRUE(AssetDatabase::Arriving("Prefabs/Late.prefab.json"));
+    EXPECT_FALSE(AssetDatabase::Arriving("Data/Weapons/Axe1"));
+    EXPECT_FALSE(AssetDatabase::Arriving(""));
+    // Asked for too early it is not there; once it lands it loads, the early miss forgotten.
+    EXPECT_EQ(AssetDatabase::TryLoad("Data/Weapons/Axe3", nullptr), nullptr);
+    content.Write("Data/Weapons/Axe3.json", R"({"$type":"WeaponAsset","damage":11})");
+    AssetDatabase::Arrived({"Data/Weapons/Axe3.json"});
+    EXPECT_FALSE(AssetDatabase::Arriving("Data/Weapons/Axe3"));
+    EXPECT_TRUE(AssetDatabase::Arriving("Prefabs/Late"));
+    auto axe = AssetDatabase::Load<WeaponAsset>("Data/Weapons/Axe3");
+    ASSERT_NE(axe, nullptr);
+    EXPECT_EQ(axe->damage, 11);
+
+    // Loaded after it landed, it is left alone when told again.
+    LogCapture log;
+    AssetDatabase::Arrived({"Data/Weapons/Axe3.json"});
+    EXPECT_EQ(AssetDatabase::Load<WeaponAsset>("Data/Weapons/Axe3"), axe);
+    EXPECT_TRUE(log.entries().empty());
+    // A stand-in of a class that cannot be read again in place stays as it was, with one error.
+    content.Write("Data/Weapons/Axe4.json", R"({"$type":"WeaponAsset","damage":1})");
+    AssetDatabase::ExpectLater({"Data/Weapons/Axe4.json"});
+    auto standIn = AssetDatabase::Load<WeaponAsset>("Data/Weapons/Axe4");
+    AssetDatabase::Arrived({"Data/Weapons/Axe4.json"});
+    EXPECT_EQ(AssetDatabase::Load<WeaponAsset>("Data/Weapons/Axe4"), standIn);
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot be read again"), 1);
+    AssetDatabase::Arrived({"Prefabs/Late.prefab.json"});
+}
+
 TEST_F(AssetDatabaseTest, InstantiateMakesADeepRuntimeCopy) {
     auto axe = AssetDatabase::Load<WeaponAsset>("Data/Weapons/Axe1");
     ASSERT_NE(axe, nullptr);

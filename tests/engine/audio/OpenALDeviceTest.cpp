@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <vector>
 
@@ -111,6 +112,42 @@ TEST_F(OpenALDeviceTest, MusicStreamsWithoutAGap) {
     EXPECT_LE(silent, 3) << "four seconds of music, refilled frame by frame";
     EXPECT_NEAR(s->time(), 4.f, 0.25f);
     s->Stop();
+    Application::SetContentPath(saved);
+}
+
+TEST_F(OpenALDeviceTest, MusicThatArrivesAfterItsSilentStandInPlaysInItsPlace) {
+    // The start holds a quarter second of silence (a WAV under the music's name); the music lands later.
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("Audio"));
+    std::string wav = "RIFF" + std::string(4, '\0') + "WAVEfmt ";
+    auto put = [&wav](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    put(16, 4), put(1, 2), put(1, 2), put(8000, 4), put(16000, 4), put(2, 2), put(16, 2);
+    wav += "data";
+    put(4000, 4);
+    wav += std::string(4000, '\0');
+    WriteFile(dir.File("Audio/Music.ogg"), wav);
+    const std::string saved = Application::contentPath();
+    Application::SetContentPath(dir.path());
+    AssetDatabase::ExpectLater({"Audio/Music.ogg"});
+    auto music = AssetDatabase::Load<AudioClip>("Audio/Music");
+    ASSERT_TRUE(music);
+    AudioSource* s = Source(music);
+    s->SetLoop(true);
+    s->Play();
+    int loud = 0;
+    for (int i = 0; i < 30; ++i) loud += Frame().first > 500;
+    EXPECT_EQ(loud, 0);
+
+    WriteFile(dir.File("Audio/Music.ogg"), ReadFile(SourceContentDir() + "/Audio/Music.ogg"));
+    AssetDatabase::Arrived({"Audio/Music.ogg"});
+    EXPECT_EQ(music->loadType(), AudioClipLoadType::Streaming);
+    for (int i = 0; i < 120; ++i) loud += Frame().first > 500;
+    EXPECT_GE(loud, 100) << "the music plays where the silence was";
+    EXPECT_TRUE(s->isPlaying());
+    s->Stop();
+    AssetDatabase::Clear();
     Application::SetContentPath(saved);
 }
 

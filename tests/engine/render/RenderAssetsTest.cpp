@@ -94,6 +94,45 @@ protected:
     Scene* scene = nullptr;
 };
 
+TEST_F(RenderAssetsTest, APictureThatArrivesLaterReplacesItsStandInInPlace) {
+    // The start holds a blank stand-in of the same size; the real picture lands later.
+    Bitmap blank(2, 2);
+    blank.WritePng(dir.File("Art/Late.png"));
+    AssetDatabase::ExpectLater({"Art/Late.png"});
+    Write("Data/Holder.json", R"({"$type": "RenderTestPictureHolder", "picture": "Art/Late"})");
+    auto holder = AssetDatabase::Load<PictureHolder>("Data/Holder");
+    ASSERT_NE(holder, nullptr);
+    Texture2D* shown = holder->picture.get();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(AssetDatabase::Arriving("Art/Late"));
+    EXPECT_EQ(shown->GetPixel(0, 1).a, 0.f);
+    const auto before = shown->version();
+
+    Checker().WritePng(dir.File("Art/Late.png"));
+    AssetDatabase::Arrived({"Art/Late.png"});
+    EXPECT_FALSE(AssetDatabase::Arriving("Art/Late"));
+    EXPECT_EQ(holder->picture.get(), shown);  // everything that refers to it sees the real picture
+    EXPECT_NE(shown->version(), before);      // so the next draw uploads it again
+    EXPECT_EQ(shown->GetPixel(0, 1), Color::red());
+    // Expected once more (a fuller copy is on its way), it is read again when that lands.
+    AssetDatabase::ExpectLater({"Art/Late.png"});
+    blank.WritePng(dir.File("Art/Late.png"));
+    AssetDatabase::Arrived({"Art/Late.png"});
+    EXPECT_EQ(shown->GetPixel(0, 1).a, 0.f);
+
+    // A file that lands broken leaves its stand-in as it was, with one error.
+    blank.WritePng(dir.File("Art/Broken2.png"));
+    AssetDatabase::ExpectLater({"Art/Broken2.png"});
+    auto stood = AssetDatabase::Load<Texture2D>("Art/Broken2");
+    ASSERT_NE(stood, nullptr);
+    Write("Art/Broken2.png", "not a picture");
+    ContentProblems::Collector problems;
+    AssetDatabase::Arrived({"Art/Broken2.png"});
+    EXPECT_EQ(stood->width(), 2);
+    EXPECT_EQ(stood->GetPixel(0, 1).a, 0.f);
+    ASSERT_EQ(problems.problems().size(), 1u);
+}
+
 TEST_F(RenderAssetsTest, APictureIsATextureAssetLoadedOnceAndShared) {
     auto axe = AssetDatabase::Load<Texture2D>("Art/Weapons/Axe1");
     ASSERT_NE(axe, nullptr);
