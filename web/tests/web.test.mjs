@@ -312,10 +312,12 @@ test('a won level is still won after a reload, though the saves database was del
 });
 
 test('graphics lost and given back mid-level: the level plays on and a drag moves a row', async () => {
-  await loadToStartMenu();
+  // Seeded: the level the earlier tests left is dealt the same scramble every run.
+  await loadToStartMenu('?seed=1');
   const from = lines.length;
   await tap(195, 600);
   await waitForLine(/Enable puzzle/, { after: from, timeout: 30000 });
+  readPuzzleLayout();
   await page.evaluate(() => new Promise((resolve) => {
     const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
     lose.loseContext();
