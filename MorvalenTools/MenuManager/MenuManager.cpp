@@ -82,9 +82,12 @@ void MenuManager::Awake() {
 
     // A manager that is not persistent belongs to the active scene, and is unloaded with it (and its
     // menus, which are its children).
+    // One built with a scene that is still loading stays in it: that scene is about to become the
+    // active one, and a single load is about to unload the one active now.
     if (!_persistent) {
         tf::Scene* active = tf::SceneManager::GetActiveScene();
-        if (active && gameObject()->scene() != active) tf::MoveGameObjectToScene(gameObject(), active);
+        tf::Scene* own = gameObject()->scene();
+        if (active && own != active && (!own || own->isLoaded())) tf::MoveGameObjectToScene(gameObject(), active);
     }
     LogMenuPrefabs(false);
 }

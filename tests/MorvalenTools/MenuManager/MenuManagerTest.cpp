@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
 #include "tests/MorvalenTools/MenuManager/MenuRig.h"
 
 namespace {
@@ -313,6 +314,40 @@ TEST(MenuManager, ATemplateIsRegisteredOnceAndEachRegistrationSaysWhichItWas) {
     EXPECT_TRUE(log.Contains(tf::LogLevel::Info, "Registered Menu prefabs : MenuB")) << log.Texts(tf::LogLevel::Info)[1];
     EXPECT_EQ(log.Count(tf::LogLevel::Info, "MenuB, MenuB"), 0);
     EXPECT_NE(rig.manager->GetMenu<MenuB>(), nullptr);
+}
+
+// Builds one scene holding a non-persistent manager, as a scene file with one would.
+struct ManagerSceneSource final : tf::SceneSource {
+    tf::Ref<tf::GameObject> built;
+    int sceneCountInBuildSettings() const override { return 1; }
+    std::string NameOfBuildIndex(int) const override { return "Menus"; }
+    std::string PathOfBuildIndex(int) const override { return "Scenes/Menus.scene.json"; }
+    void Load(int, tf::Scene& scene, tf::AsyncOperation&, std::function<void()> done) override {
+        tf::GameObject* go = tf::GameObject::Create("MenuManager", &scene);
+        go->SetActive(false);
+        auto* manager = go->AddComponent<MenuManager>();
+        manager->_persistent = false;
+        manager->_menusPrefabs.emplace_back(MenuPrefab("MenuA", kManaged));
+        go->SetActive(true);
+        built = tf::Ref<tf::GameObject>(go);
+        done();
+    }
+};
+
+// A single load unloads the scene active while the new one builds: the manager stays in its own.
+TEST(MenuManager, ANonPersistentManagerBuiltWithALoadingSceneStaysInIt) {
+    tf::EngineRunner runner;
+    ManagerSceneSource source;
+    tf::SceneManager::SetSource(&source);
+    tf::SceneManager::SetActiveScene(tf::SceneManager::CreateScene("Boot"));
+    tf::SceneManager::LoadSceneAsync(0, tf::LoadSceneMode::Single);
+    runner.RunFrames(2);
+    ASSERT_TRUE(source.built);
+    EXPECT_EQ(source.built->scene(), tf::SceneManager::GetActiveScene());
+    EXPECT_EQ(source.built->scene()->name(), "Menus");
+    EXPECT_TRUE(MenuManager::Exists());
+    EXPECT_NE(MenuManager::Instance()->GetMenu<MenuA>(), nullptr);
+    tf::SceneManager::SetSource(nullptr);
 }
 
 TEST(MenuManager, ANonPersistentManagerGoesIntoTheActiveSceneAndIsUnloadedWithIt) {
