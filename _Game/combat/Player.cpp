@@ -41,6 +41,7 @@ using MorvalenTools::CameraManager::CameraManager;
 using MorvalenTools::CameraManager::Shake;
 
 namespace {
+constexpr float kForgedRevealScale = 1.6f;  // the forged blade, while the mega attack strikes
 int H(std::string_view name) { return tf::Animator::StringToHash(name); }
 int ComboHash() { static const int h = H("Combo"); return h; }
 int MegaHash() { static const int h = H("Mega"); return h; }
@@ -338,7 +339,10 @@ tf::GameObject* Player::MakeWeapon(const WeaponData& weapon, bool right) {
     if (!g) return nullptr;
     g->SetName(right ? "WeaponR" : "WeaponL");
     if (!g->GetComponent<Weapon>()) g->AddComponent<Weapon>();
-    tf::Tweens::PunchScale(g->transform(), tf::Vector3(1), 0.5f, 1, 0.5f);
+    // Forged in the open: the blade grows out of the hand to more than its size and holds there
+    // through the strike, so it reads at fight-camera distance; the strike's end brings it back.
+    g->transform()->SetLocalScale(tf::Vector3(0));
+    tf::Tweens::Scale(g->transform(), kForgedRevealScale, 0.25f)->SetEase(tf::Ease::OutBack);
     return g;
 }
 
@@ -378,6 +382,8 @@ tf::Routine Player::MegaAttack(std::shared_ptr<WeaponData> weaponData) {
     _shake = CameraManager::ShakePlay(Shake::SmoothTypes::EaseInOut, Shake::NoiseTypes::Perlin, {0.5f, 0.5f, 0.5f},
                                       {0, 0, 0}, 5);
     co_await tf::Wait::While([this] { return StateIs(0, MegaTag()); });
+    for (tf::GameObject* w : {_weaponR.get(), _weaponL.get()})
+        if (w) tf::Tweens::Scale(w->transform(), 1.f, 0.3f)->SetEase(tf::Ease::InOutQuad);
     DamageFactorInternal = 1;
     if (_shake) _shake->Stop(false);
     _shake = nullptr;
