@@ -43,14 +43,23 @@ cmake --build "$build" --target "${names[@]}" -j "${JOBS:-6}"
 #   hold, which includes its own inputs longer than the current length limit: an extra run at a moment
 #   set by the clock. The fixed-run mode never rereads (-reload=0).
 # - address randomisation itself: turned off for its processes where the system allows that.
+# - the process's own arguments and environment, which the heap is laid out after (libFuzzer copies its
+#   arguments, the sanitizers read their options): a clone in a longer folder explored other inputs. The
+#   fixed-run mode passes paths relative to the build folder, of the same length in every clone, and
+#   a fixed environment.
 norandom=()
-if (( ci )) && setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
+fixedenv=()
+if (( ci )); then
+  fixedenv=(env -i PATH=/usr/bin:/bin LANG=C)
+  if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
+fi
 
 status=0
 start=$SECONDS
 left=${#targets[@]}
 summary=()
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/tileforge-fuzz-ci.XXXXXX")"
+mkdir -p "$build"
+if (( ci )); then scratch="$(mktemp -d "$build/ci-run.XXXXXX")"; else scratch="$(mktemp -d "${TMPDIR:-/tmp}/tileforge-fuzz.XXXXXX")"; fi
 trap 'rm -rf "$scratch"' EXIT
 for entry in "${targets[@]}"; do
   IFS=: read -r t max_len runs <<<"$entry"
@@ -75,9 +84,13 @@ for entry in "${targets[@]}"; do
     args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024
           -print_final_stats=1)
   fi
+  run=("$build/fuzz/$t" "${args[@]}" "$work" "${seeds[@]}")
+  if (( ci )); then
+    run=("./fuzz/$t" "${args[@]}" "$(realpath --relative-to="$build" "$work")")
+    for s in "${seeds[@]}"; do run+=("$(realpath --relative-to="$build" "$s")"); done
+  fi
   code=0
-  (cd "$build" && "${norandom[@]}" "$build/fuzz/$t" "${args[@]}" "$work" "${seeds[@]}") 2>&1 | tee "$work.log" \
-    || code=$?
+  (cd "$build" && "${fixedenv[@]}" "${norandom[@]}" "${run[@]}") 2>&1 | tee "$work.log" || code=$?
   if (( code != 0 )); then
     echo "!! $t failed (the input is in $build; see the top of scripts/fuzz.sh to keep it as a seed)" >&2
     status=1
