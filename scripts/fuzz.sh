@@ -46,7 +46,8 @@ cmake --build "$build" --target "${names[@]}" -j "${JOBS:-6}"
 # - the process's own arguments and environment, which the heap is laid out after (libFuzzer copies its
 #   arguments, the sanitizers read their options): a clone in a longer folder explored other inputs. The
 #   fixed-run mode passes paths relative to the build folder, of the same length in every clone, and
-#   a fixed environment.
+#   a fixed environment. What is left: the readers make content paths absolute, so a clone in a folder
+#   of another length can still explore a little differently (the same length explores the same).
 norandom=()
 fixedenv=()
 if (( ci )); then
