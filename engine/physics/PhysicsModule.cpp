@@ -303,6 +303,14 @@ void PhysicsModule::ResolveJoints() {
 
 // ---- the frame ----------------------------------------------------------------------------------------
 
+void PhysicsModule::PushBody(BodyEntry& e) {
+    e.version = e.transform->version();
+    const PhysicsPose pose = PivotOf(*e.transform);
+    world_.SetBodyPose(e.id, pose);
+    e.previous = e.current = pose;  // a teleport is not interpolated
+    e.moving = false;
+}
+
 void PhysicsModule::PushCollider(ColliderEntry& e) {
     e.version = e.transform->version();
     const Collider& c = *e.collider;
@@ -322,16 +330,8 @@ void PhysicsModule::Sync(int layerMask) {
     }
     if (Transform::globalVersion() != seenGlobalVersion_) {
         const std::uint64_t global = Transform::globalVersion();
-        for (auto& e : bodies_) {
-            if (!e.rb) continue;
-            std::uint64_t v = e.transform->version();
-            if (v == e.version) continue;
-            e.version = v;
-            const PhysicsPose pose = PivotOf(*e.transform);
-            world_.SetBodyPose(e.id, pose);
-            e.previous = e.current = pose;  // a teleport is not interpolated
-            e.moving = false;
-        }
+        for (auto& e : bodies_)
+            if (e.rb && e.transform->version() != e.version) PushBody(e);
         const auto mask = static_cast<std::uint32_t>(layerMask);
         if ((mask & layersInUse_) == layersInUse_ && !byLayerStale_) {
             for (auto& e : colliders_)
@@ -366,13 +366,7 @@ void PhysicsModule::SyncBody(const Rigidbody& rb) {
     if (LayerMask::version() != seenLayerVersion_ || jointsPending_) return Sync();
     if (rb.id_.slot < bodies_.size()) {
         BodyEntry& e = bodies_[rb.id_.slot];
-        if (e.id == rb.id_ && e.transform->version() != e.version) {
-            e.version = e.transform->version();
-            const PhysicsPose pose = PivotOf(*e.transform);
-            world_.SetBodyPose(e.id, pose);
-            e.previous = e.current = pose;  // a teleport is not interpolated
-            e.moving = false;
-        }
+        if (e.id == rb.id_ && e.transform->version() != e.version) PushBody(e);
     }
     world_.Flush();
 }

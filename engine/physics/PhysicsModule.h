@@ -114,6 +114,7 @@ private:
     BodyId FindBody(const Collider& c) const;
     void Reattach(Transform* under, BodyId was);
     void ResolveJoints();
+    void PushBody(BodyEntry& e);  // a body whose transform was set: placed there, not interpolated
     void PushCollider(ColliderEntry& e);
     void ResolveJoint(JointEntry& e);
     void WriteBack();

@@ -324,19 +324,17 @@ void UiModule::Rebatch(CanvasData& cd) {
     cd.gridRows = rows;
     cd.cellW = cellW;
     cd.cellH = cellH;
-    auto cellRange = [&](const Rect& b, int& cx0, int& cy0, int& cx1, int& cy1) { CellRange(cd, b, cx0, cy0, cx1, cy1); };
     const std::size_t cells = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
     if (cd.cellItems.capacity() < n * kMaxCells) cd.cellItems.reserve(n * kMaxCells);
     if (cd.cellStart.capacity() < cells + 1) cd.cellStart.reserve(n + 258);
     if (cd.seen.capacity() < std::max(cells, n)) cd.seen.reserve(n + 258);
     if (cd.bigItems.capacity() < n) cd.bigItems.reserve(n);
-    auto isBig = IsBig;
     cd.cellStart.assign(cells + 1, 0);
     cd.bigItems.clear();
     for (std::size_t i = 0; i < n; ++i) {
         int cx0, cy0, cx1, cy1;
-        cellRange(cd.bounds[i], cx0, cy0, cx1, cy1);
-        if (isBig(cx0, cy0, cx1, cy1)) {
+        CellRange(cd, cd.bounds[i], cx0, cy0, cx1, cy1);
+        if (IsBig(cx0, cy0, cx1, cy1)) {
             cd.bigItems.push_back(static_cast<std::uint32_t>(i));
             continue;
         }
@@ -348,8 +346,8 @@ void UiModule::Rebatch(CanvasData& cd) {
     cd.seen.assign(cells, 0);  // the fill position of each cell, for now
     for (std::size_t i = 0; i < n; ++i) {
         int cx0, cy0, cx1, cy1;
-        cellRange(cd.bounds[i], cx0, cy0, cx1, cy1);
-        if (isBig(cx0, cy0, cx1, cy1)) continue;
+        CellRange(cd, cd.bounds[i], cx0, cy0, cx1, cy1);
+        if (IsBig(cx0, cy0, cx1, cy1)) continue;
         for (int y = cy0; y <= cy1; ++y)
             for (int x = cx0; x <= cx1; ++x) {
                 const auto c = static_cast<std::size_t>(y * cols + x);
@@ -372,7 +370,7 @@ void UiModule::Rebatch(CanvasData& cd) {
             visit(j);
         }
         int cx0, cy0, cx1, cy1;
-        cellRange(cd.bounds[i], cx0, cy0, cx1, cy1);
+        CellRange(cd, cd.bounds[i], cx0, cy0, cx1, cy1);
         for (int y = cy0; y <= cy1; ++y)
             for (int x = cx0; x <= cx1; ++x) {
                 const auto c = static_cast<std::size_t>(y * cols + x);
